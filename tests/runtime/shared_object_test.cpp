@@ -1,0 +1,239 @@
+#include "shared_object.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using rt::FlushStatus;
+using rt::SharedObjectStore;
+using rt::Value;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::size_t lineCount(const std::string& s) { return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n')); }
+
+class SharedObjectTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "shared-object-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path dir;
+};
+
+TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {
+  {
+    SharedObjectStore store(dir);
+    auto so = store.getLocal("save");
+    EXPECT_EQ(so, store.getLocal("save"));
+    auto& data = *so->data();
+    data.set("maxScore", -1);
+    data.set("ratio", 2.5);
+    data.set("whole", 3.0);
+    data.set("text", "Нет");
+    data.set("on", true);
+    data.set("none", nullptr);
+    data.set("list", std::make_shared<rt::Array>(std::vector<Value>{1, "a", 2.5}));
+    data.set("nan", std::nan(""));  // JSON has no NaN: written as null
+    data.set("gone", Value::undefined());
+    data.set("object", std::make_shared<rt::DynamicObject>());
+    EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+  }
+  SharedObjectStore restarted(dir);
+  const auto& data = *restarted.getLocal("save")->data();
+  EXPECT_EQ(data.get("maxScore").kind(), Value::Kind::Integer);
+  EXPECT_EQ(data.get("maxScore").asInteger(), -1);
+  EXPECT_EQ(data.get("ratio").kind(), Value::Kind::Number);
+  EXPECT_EQ(data.get("ratio").toNumber(), 2.5);
+  EXPECT_EQ(data.get("whole").kind(), Value::Kind::Number);
+  EXPECT_EQ(data.get("text").asString(), "Нет");
+  EXPECT_TRUE(data.get("on").isBoolean() && data.get("on").asBoolean());
+  EXPECT_TRUE(data.get("none").isNull());
+  EXPECT_TRUE(data.get("nan").isNull());
+  auto list = data.get("list").as<rt::Array>();
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->length(), 3u);
+  EXPECT_TRUE(list->get(std::size_t{0}).isInteger());
+  EXPECT_EQ(list->get(std::size_t{1}).asString(), "a");
+  EXPECT_FALSE(data.has("gone"));
+  EXPECT_FALSE(data.has("object"));
+}
+
+TEST_F(SharedObjectTest, ReadsJsonNumbersByTheirKindAndSkipsNestedObjects) {
+  writeFile(dir / "s.json", R"({"small": 7, "huge": 18446744073709551615, "float": 3.0, "nested": {"a": 1}})");
+  testing::internal::CaptureStderr();
+  SharedObjectStore store(dir);
+  const auto& data = *store.getLocal("s")->data();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(data.get("small").kind(), Value::Kind::Integer);
+  EXPECT_EQ(data.get("huge").kind(), Value::Kind::Number);
+  EXPECT_EQ(data.get("huge").toNumber(), 18446744073709551615.0);
+  EXPECT_EQ(data.get("float").kind(), Value::Kind::Number);
+  EXPECT_FALSE(data.has("nested"));
+  EXPECT_EQ(lineCount(err), 1u);
+  EXPECT_NE(err.find("nested"), std::string::npos);
+}
+
+TEST_F(SharedObjectTest, MissingFileIsAnEmptyStoreAndCreatesNothing) {
+  const fs::path storeDir = dir / "app";
+  SharedObjectStore store(storeDir);
+  EXPECT_TRUE(store.getLocal("s")->data()->properties().empty());
+  EXPECT_FALSE(fs::exists(storeDir));
+}
+
+TEST_F(SharedObjectTest, DamagedFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
+  const std::vector<std::string> damaged = {"not json", "[1, 2]", "\"text\"", "{\"Score\": 3", ""};
+  for (const auto& text : damaged) {
+    SCOPED_TRACE(text);
+    writeFile(dir / "s.json", text);
+    testing::internal::CaptureStderr();
+    SharedObjectStore store(dir);
+    auto so = store.getLocal("s");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(so->data()->properties().empty());
+    EXPECT_FALSE(fs::exists(dir / "s.json"));
+    EXPECT_EQ(lineCount(err), 1u);
+    EXPECT_NE(err.find((dir / "s.json").string()), std::string::npos);
+  }
+  // Every damaged file is kept, also those moved aside within one second.
+  std::vector<std::string> kept;
+  for (const auto& name : entries(dir)) {
+    EXPECT_EQ(name.rfind("s.json.corrupt-", 0), 0u) << name;
+    kept.push_back(readFile(dir / name));
+  }
+  std::vector<std::string> expected = damaged;
+  std::sort(kept.begin(), kept.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(kept, expected);
+}
+
+TEST_F(SharedObjectTest, FailedFlushKeepsTheValuesAndComplainsOncePerRunOfFailures) {
+  writeFile(dir / "file", "x");
+  const std::vector<fs::path> unusable = {dir / "file", dir / "file" / "sub", "/proc/self/no-store-here"};
+  for (const auto& storeDir : unusable) {
+    SCOPED_TRACE(storeDir);
+    SharedObjectStore store(storeDir);
+    auto so = store.getLocal("s");
+    so->data()->set("Score", 4);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(err), 1u) << err;
+    EXPECT_EQ(so->data()->get("Score").asInteger(), 4);
+  }
+  EXPECT_EQ(readFile(dir / "file"), "x");
+}
+
+TEST_F(SharedObjectTest, ASuccessRearmsTheFailureMessage) {
+  // A directory where the file belongs makes the rename fail.
+  fs::create_directory(dir / "s.json");
+  testing::internal::CaptureStderr();
+  SharedObjectStore store(dir);
+  auto so = store.getLocal("s");
+  testing::internal::GetCapturedStderr();
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(so->flush(), FlushStatus::Failed);
+  EXPECT_EQ(so->flush(), FlushStatus::Failed);
+  fs::remove(dir / "s.json");
+  EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+  fs::remove(dir / "s.json");
+  fs::create_directory(dir / "s.json");
+  EXPECT_EQ(so->flush(), FlushStatus::Failed);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lineCount(err), 2u) << err;
+  EXPECT_EQ(entries(dir), std::vector<std::string>{"s.json"});  // no temporary left
+}
+
+TEST_F(SharedObjectTest, UnusableNamesLiveInMemoryOnly) {
+  const std::vector<std::string> names = {"", ".hidden", "..", "../escape", "a/b", "a b", "line\nbreak",
+                                          std::string(101, 'a')};
+  SharedObjectStore store(dir);
+  for (const auto& name : names) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    auto so = store.getLocal(name);
+    EXPECT_EQ(so, store.getLocal(name));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(err), 1u) << err;
+    EXPECT_FALSE(so->persistent());
+    so->data()->set("k", 1);
+    EXPECT_EQ(so->flush(), FlushStatus::Failed);
+    EXPECT_EQ(so->data()->get("k").asInteger(), 1);
+  }
+  EXPECT_TRUE(entries(dir).empty());
+  EXPECT_EQ(store.getLocal(std::string(100, 'a'))->flush(), FlushStatus::Flushed);
+}
+
+TEST_F(SharedObjectTest, OpeningRemovesOnlyItsOwnLeftoverTemporaries) {
+  writeFile(dir / ".s.json.tmp-Ab12Cd", "{");
+  writeFile(dir / ".s.json.tmp-x.json.tmp-Ab12Cd", "{");  // store "s.json.tmp-x"'s
+  writeFile(dir / ".other.json.tmp-Ab12Cd", "{");
+  SharedObjectStore store(dir);
+  store.getLocal("s");
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{".other.json.tmp-Ab12Cd", ".s.json.tmp-x.json.tmp-Ab12Cd"}));
+}
+
+TEST_F(SharedObjectTest, FlushCreatesAPrivateDirectoryAndLeavesOnlyTheFile) {
+  const fs::path storeDir = dir / "data" / "app";
+  SharedObjectStore store(storeDir);
+  auto so = store.getLocal("s");
+  so->data()->set("Score", 1);
+  EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+  so->data()->set("Score", 2);
+  EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+  EXPECT_EQ(entries(storeDir), std::vector<std::string>{"s.json"});
+  struct stat st;
+  ASSERT_EQ(::stat(storeDir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_EQ(SharedObjectStore(storeDir).getLocal("s")->data()->get("Score").asInteger(), 2);
+}
+
+TEST(SharedObjectStoreDirectory, FollowsXdgDataHomeOnlyWhenAbsolute) {
+  const char* oldXdg = std::getenv("XDG_DATA_HOME");
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  ::setenv("HOME", "/home/kid", 1);
+  struct Case {
+    const char* xdg;  // nullptr: unset
+    const char* expected;
+  };
+  for (const Case& c : {Case{"/data", "/data/app"}, Case{"", "/home/kid/.local/share/app"},
+                        Case{"rel/dir", "/home/kid/.local/share/app"}, Case{nullptr, "/home/kid/.local/share/app"}}) {
+    if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
+    else ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(SharedObjectStore::defaultDirectory("app"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+  }
+  if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+  else ::unsetenv("XDG_DATA_HOME");
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+  else ::unsetenv("HOME");
+}
+
+}  // namespace
