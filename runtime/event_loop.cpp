@@ -1,0 +1,65 @@
+#include "event_loop.hpp"
+
+namespace rt {
+
+EventLoop::TaskId EventLoop::schedule(Micros due, Task task) {
+  TaskId id = nextId_++;
+  tasks_.emplace(std::make_pair(due, id), std::move(task));
+  dueOf_[id] = due;
+  return id;
+}
+
+void EventLoop::cancel(TaskId id) {
+  auto it = dueOf_.find(id);
+  if (it == dueOf_.end()) return;
+  tasks_.erase({it->second, id});
+  dueOf_.erase(it);
+}
+
+bool EventLoop::pending(TaskId id) const { return dueOf_.count(id) != 0; }
+
+std::optional<Micros> EventLoop::nextDue() const {
+  if (tasks_.empty()) return std::nullopt;
+  return tasks_.begin()->first.first;
+}
+
+std::optional<Micros> EventLoop::nextDueOnClock() const {
+  auto d = nextDue();
+  if (!d) return std::nullopt;
+  return *d + lost_;
+}
+
+bool EventLoop::runOne(Micros limit) {
+  if (tasks_.empty()) return false;
+  auto it = tasks_.begin();
+  if (it->first.first > limit) return false;
+  TaskId id = it->first.second;
+  Task task = std::move(it->second);
+  tasks_.erase(it);
+  dueOf_.erase(id);
+  task();
+  return true;
+}
+
+void EventLoop::runDue() {
+  for (;;) {
+    auto due = nextDue();
+    if (!due) return;
+    Micros t = now();
+    if (*due > t) return;
+    if (t - *due > maxLag_) lost_ += t - *due;  // a stall: do not replay it
+    if (!runOne(now())) return;
+  }
+}
+
+void EventLoop::advanceTo(VirtualClock& clock, Micros t) {
+  for (;;) {
+    auto due = nextDue();
+    if (!due || *due > t) break;
+    if (*due > now()) clock.set(*due + lost_);
+    runOne(*due);
+  }
+  if (t > now()) clock.set(t + lost_);
+}
+
+}  // namespace rt

@@ -1,0 +1,62 @@
+#pragma once
+// The one event loop. Everything the program does (frame ticks, timer
+// ticks, input, web view events) is a task with a due time; tasks run one
+// at a time, to completion, in order of due time and, for equal times, in
+// the order they were scheduled.
+//
+// Loop time is the clock's time minus the time lost to stalls. When the
+// loop finds its earliest task overdue by more than `maxLag` (the process
+// was stopped, the machine slept), it takes the excess as lost: loop time
+// jumps back to that task's due time, so nothing is replayed in a burst and
+// every task keeps its place relative to the others.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "clock.hpp"
+
+namespace rt {
+
+class EventLoop {
+ public:
+  using TaskId = std::uint64_t;
+  using Task = std::function<void()>;
+
+  explicit EventLoop(Clock& clock, Micros maxLag = 250'000) : clock_(clock), maxLag_(maxLag) {}
+
+  Micros now() const { return clock_.now() - lost_; }
+  TaskId schedule(Micros due, Task task);
+  TaskId post(Task task) { return schedule(now(), std::move(task)); }
+  void cancel(TaskId id);
+  bool pending(TaskId id) const;
+
+  // The earliest due time in loop time, if anything is scheduled.
+  std::optional<Micros> nextDue() const;
+  // The same in clock time, for a real loop to sleep until.
+  std::optional<Micros> nextDueOnClock() const;
+
+  // Runs every task due by now (real clock), oldest first.
+  void runDue();
+  // Virtual clock only: moves the clock forward to `t`, running each task
+  // at its due time.
+  void advanceTo(VirtualClock& clock, Micros t);
+  void advanceBy(VirtualClock& clock, Micros d) { advanceTo(clock, now() + d); }
+
+  Micros lostTime() const { return lost_; }
+  std::size_t pendingCount() const { return tasks_.size(); }
+
+ private:
+  bool runOne(Micros limit);
+
+  Clock& clock_;
+  Micros maxLag_;
+  Micros lost_ = 0;
+  TaskId nextId_ = 1;
+  // (due, id) -> task; the id breaks ties in scheduling order.
+  std::map<std::pair<Micros, TaskId>, Task> tasks_;
+  std::map<TaskId, Micros> dueOf_;
+};
+
+}  // namespace rt

@@ -1,0 +1,115 @@
+#include "player.hpp"
+
+#include <iostream>
+
+#include "audio_engine.hpp"
+#include "shared_object.hpp"
+
+namespace rt {
+namespace {
+thread_local Player* currentPlayer = nullptr;
+
+// Lets the player's owner keep a handle on the sink it gave (tests read
+// what a capture sink heard).
+class SharedSink : public AudioSink {
+ public:
+  explicit SharedSink(std::shared_ptr<AudioSink> s) : sink_(std::move(s)) {}
+  void voiceStarted(const std::string& label, std::uint64_t tick, const std::shared_ptr<const Pcm>& pcm) override {
+    sink_->voiceStarted(label, tick, pcm);
+  }
+
+ private:
+  std::shared_ptr<AudioSink> sink_;
+};
+
+std::shared_ptr<Stage> makeStage(const Library& lib) {
+  const auto& p = lib.stage();
+  return std::make_shared<Stage>(p.width, p.height, p.frameRate, p.color);
+}
+}  // namespace
+
+Player* Player::current() { return currentPlayer; }
+
+Player::Player(PlayerConfig config)
+    : config_(std::move(config)),
+      stage_(makeStage(*config_.library)),
+      loop_(*config_.clock),
+      pointer_(*stage_),
+      store_(std::make_unique<SharedObjectStore>(config_.storeDirectory)),
+      audio_(std::make_unique<AudioEngine>()) {
+  if (config_.audioSink) audio_->setSink(std::make_unique<SharedSink>(config_.audioSink));
+  previous_ = currentPlayer;
+  currentPlayer = this;
+  audio_->makeCurrent();
+  audio_->setFrameTickSource([this] { return ticks_; });
+  auto lib = config_.library;
+  auto classes = config_.classes;
+  audio_->setBindingLookup([lib, classes](std::type_index type) {
+    return lib->sound(classes->nameOf(type));
+  });
+  pointer_.setCoveredTest([](double x, double y) {
+    for (StageWebView* v : StageWebView::liveViews())
+      if (v->coversPoint(x, y)) return true;
+    return false;
+  });
+}
+
+Player::~Player() {
+  audio_->clearCurrent();
+  if (currentPlayer == this) currentPlayer = previous_;
+}
+
+Micros Player::frameDuration() const { return Micros(1'000'000 / stage_->frameRate()); }
+
+void Player::start() {
+  auto symbol = config_.library->clip(config_.library->root());
+  if (!symbol) {
+    std::cerr << "runtime: the movie has no root timeline\n";
+    return;
+  }
+  root_ = symbol->construct(*config_.library, *config_.classes);
+  stage_->placeAtDepth(0, root_);
+  MovieClip::ScriptQueue q;
+  root_->enterFirstFrame(q);
+  MovieClip::runScripts(q);
+  startTime_ = loop_.now();
+  scheduleTick();
+}
+
+void Player::scheduleTick() {
+  // Tick k falls at start + k / frameRate, computed afresh so no rounding
+  // builds up.
+  Micros due = startTime_ + Micros(double(ticks_ + 1) * 1'000'000.0 / stage_->frameRate());
+  loop_.schedule(due, [this] {
+    frameTick();
+    scheduleTick();
+  });
+}
+
+void Player::frameTick() {
+  ++ticks_;
+  std::vector<std::shared_ptr<MovieClip>> clips;
+  forEachInDisplayOrder(*stage_, [&](DisplayObject& o) {
+    if (auto* c = dynamic_cast<MovieClip*>(&o))
+      clips.push_back(std::static_pointer_cast<MovieClip>(c->shared_from_this()));
+  });
+  MovieClip::ScriptQueue q;
+  for (auto& c : clips)
+    if (c->isPlaying() && c->stage()) c->advance(q);
+  MovieClip::runScripts(q);
+  pointer_.refresh();
+}
+
+void navigateToURL(const URLRequest& request, const Value&) {
+  Player* p = Player::current();
+  if (!p || !p->launcher()) return;
+  p->launcher()->open(request.url);
+}
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, const Value&, bool) {
+  Player* p = Player::current();
+  if (!p) return nullptr;
+  return p->sharedObjects().getLocal(name);
+}
+
+}  // namespace rt

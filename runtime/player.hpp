@@ -1,0 +1,91 @@
+#pragma once
+// The player: loads a movie (library + classes), creates the root timeline
+// object and plays it on the event loop, and owns every platform service
+// the scripts reach (store, sound, web views, browser, pointer).
+//
+// One frame tick, in order:
+//   1. every playing clip on the stage advances one frame, in display
+//      order (parents before their children); entering a frame removes and
+//      places objects and binds names (see movie_clip.hpp);
+//   2. the frame scripts queued by step 1 run, each clip's own before those
+//      of the clips it placed;
+//   3. the pointer looks again at what lies under it.
+// Timers, input and web view news run between ticks, in due order.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "class_registry.hpp"
+#include "clock.hpp"
+#include "event_loop.hpp"
+#include "library.hpp"
+#include "movie_clip.hpp"
+#include "navigate.hpp"
+#include "pointer_input.hpp"
+#include "stage.hpp"
+#include "stage_web_view.hpp"
+
+namespace rt {
+
+class AudioEngine;
+class AudioSink;
+class SharedObjectStore;
+
+struct PlayerConfig {
+  std::shared_ptr<const Library> library;
+  std::shared_ptr<const ClassRegistry> classes;
+  Clock* clock = nullptr;                       // required
+  std::filesystem::path storeDirectory;         // where named stores live
+  std::shared_ptr<AudioSink> audioSink;         // null: sound goes nowhere
+  std::shared_ptr<WebViewBackendFactory> webViews;  // null: views show nothing
+  std::shared_ptr<BrowserLauncher> launcher;    // null: links go nowhere
+};
+
+class Player {
+ public:
+  explicit Player(PlayerConfig config);
+  ~Player();
+  Player(const Player&) = delete;
+  Player& operator=(const Player&) = delete;
+
+  // The player whose scripts are running (one per thread).
+  static Player* current();
+
+  // Creates the root timeline object, enters its frame 1 and starts the
+  // frame ticks.
+  void start();
+
+  Stage& stage() { return *stage_; }
+  EventLoop& loop() { return loop_; }
+  Clock& clock() { return *config_.clock; }
+  MovieClip* root() { return root_.get(); }
+  std::uint64_t frameTicks() const { return ticks_; }
+  Micros frameDuration() const;
+  PointerInput& pointer() { return pointer_; }
+  SharedObjectStore& sharedObjects() { return *store_; }
+  AudioEngine& audio() { return *audio_; }
+  BrowserLauncher* launcher() { return config_.launcher.get(); }
+  WebViewBackendFactory* webViews() { return config_.webViews.get(); }
+  const Library& library() const { return *config_.library; }
+  const ClassRegistry& classes() const { return *config_.classes; }
+
+  // One frame tick, now (normally scheduled by the player itself).
+  void frameTick();
+
+ private:
+  void scheduleTick();
+
+  PlayerConfig config_;
+  std::shared_ptr<Stage> stage_;
+  EventLoop loop_;
+  PointerInput pointer_;
+  std::unique_ptr<SharedObjectStore> store_;
+  std::unique_ptr<AudioEngine> audio_;
+  std::shared_ptr<MovieClip> root_;
+  std::uint64_t ticks_ = 0;
+  Micros startTime_ = 0;
+  Player* previous_ = nullptr;
+};
+
+}  // namespace rt

@@ -1,0 +1,256 @@
+#include "value.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace rt {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Objects compare and convert through their string form, as the language's
+// ToPrimitive does for everything but dates.
+Value toPrimitive(const Value& v) {
+  if (!v.isObject()) return v;
+  return Value(v.asObject()->toString());
+}
+
+bool isWholeInRange(double d) {
+  return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9007199254740992.0;
+}
+
+}  // namespace
+
+double stringToNumber(std::string_view s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && isSpace(s[b])) ++b;
+  while (e > b && isSpace(s[e - 1])) --e;
+  s = s.substr(b, e - b);
+  if (s.empty()) return 0.0;
+
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    double r = 0;
+    for (char c : s.substr(2)) {
+      int d;
+      if (c >= '0' && c <= '9') d = c - '0';
+      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+      else return kNaN;
+      r = r * 16 + d;
+    }
+    return r;
+  }
+
+  std::string_view body = s;
+  bool negative = false;
+  if (body[0] == '+' || body[0] == '-') {
+    negative = body[0] == '-';
+    body = body.substr(1);
+  }
+  if (body == "Infinity") return negative ? -INFINITY : INFINITY;
+
+  // Decimal literal: digits [. digits] [e[+-]digits], or . digits [...].
+  std::size_t i = 0, n = body.size();
+  std::size_t intDigits = 0, fracDigits = 0;
+  while (i < n && body[i] >= '0' && body[i] <= '9') ++i, ++intDigits;
+  if (i < n && body[i] == '.') {
+    ++i;
+    while (i < n && body[i] >= '0' && body[i] <= '9') ++i, ++fracDigits;
+  }
+  if (intDigits + fracDigits == 0) return kNaN;
+  if (i < n && (body[i] == 'e' || body[i] == 'E')) {
+    ++i;
+    if (i < n && (body[i] == '+' || body[i] == '-')) ++i;
+    std::size_t expDigits = 0;
+    while (i < n && body[i] >= '0' && body[i] <= '9') ++i, ++expDigits;
+    if (expDigits == 0) return kNaN;
+  }
+  if (i != n) return kNaN;
+  std::string text(s);  // strtod needs a terminated string; sign included
+  return std::strtod(text.c_str(), nullptr);
+}
+
+std::string numberToString(double d) {
+  if (std::isnan(d)) return "NaN";
+  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
+  if (d == 0) return "0";
+  std::string sign = d < 0 ? "-" : "";
+  d = std::fabs(d);
+
+  // Shortest round-trip digits and exponent, then the language's layout.
+  char buf[64];
+  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
+  std::string sci(buf, res.ptr);
+  auto epos = sci.find('e');
+  std::string mant = sci.substr(0, epos);
+  int exp10 = std::atoi(sci.c_str() + epos + 1);
+  std::string digits;
+  for (char c : mant)
+    if (c != '.') digits += c;
+  int k = static_cast<int>(digits.size());
+  int n = exp10 + 1;  // position of the decimal point relative to the digits
+
+  std::string out;
+  if (k <= n && n <= 21) {
+    out = digits + std::string(n - k, '0');
+  } else if (0 < n && n <= 21) {
+    out = digits.substr(0, n) + "." + digits.substr(n);
+  } else if (-6 < n && n <= 0) {
+    out = "0." + std::string(-n, '0') + digits;
+  } else {
+    std::string e = (n - 1 >= 0 ? "+" : "-") + std::to_string(std::abs(n - 1));
+    out = k == 1 ? digits + "e" + e : digits.substr(0, 1) + "." + digits.substr(1) + "e" + e;
+  }
+  return sign + out;
+}
+
+bool Value::toBoolean() const {
+  switch (kind()) {
+    case Kind::Undefined:
+    case Kind::Null: return false;
+    case Kind::Boolean: return asBoolean();
+    case Kind::Integer: return asInteger() != 0;
+    case Kind::Number: {
+      double d = std::get<double>(v_);
+      return !(d == 0 || std::isnan(d));
+    }
+    case Kind::String: return !asString().empty();
+    case Kind::Object: return true;
+  }
+  return false;
+}
+
+double Value::toNumber() const {
+  switch (kind()) {
+    case Kind::Undefined: return kNaN;
+    case Kind::Null: return 0;
+    case Kind::Boolean: return asBoolean() ? 1 : 0;
+    case Kind::Integer: return static_cast<double>(asInteger());
+    case Kind::Number: return std::get<double>(v_);
+    case Kind::String: return stringToNumber(asString());
+    case Kind::Object: return stringToNumber(asObject()->toString());
+  }
+  return kNaN;
+}
+
+std::string Value::toString() const {
+  switch (kind()) {
+    case Kind::Undefined: return "undefined";
+    case Kind::Null: return "null";
+    case Kind::Boolean: return asBoolean() ? "true" : "false";
+    case Kind::Integer: return std::to_string(asInteger());
+    case Kind::Number: return numberToString(std::get<double>(v_));
+    case Kind::String: return asString();
+    case Kind::Object: return asObject()->toString();
+  }
+  return {};
+}
+
+std::string_view Value::kindName() const {
+  static constexpr std::string_view names[] = {"undefined", "null", "boolean", "int", "number", "string", "object"};
+  return names[static_cast<int>(kind())];
+}
+
+Value Value::plusOne() const {
+  if (isInteger() && asInteger() < (std::int64_t{1} << 53)) return Value(asInteger() + 1);
+  double r = toNumber() + 1;
+  if (isInteger()) return Value(r);
+  return Value(r);
+}
+
+bool strictEquals(const Value& a, const Value& b) {
+  using K = Value::Kind;
+  if (a.isNumber() && b.isNumber()) {
+    if (a.isInteger() && b.isInteger()) return a.asInteger() == b.asInteger();
+    return a.toNumber() == b.toNumber();
+  }
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case K::Undefined:
+    case K::Null: return true;
+    case K::Boolean: return a.asBoolean() == b.asBoolean();
+    case K::String: return a.asString() == b.asString();
+    case K::Object: return a.asObject() == b.asObject();
+    default: return false;
+  }
+}
+
+bool looseEquals(const Value& a, const Value& b) {
+  using K = Value::Kind;
+  bool aNullish = a.isUndefined() || a.isNull();
+  bool bNullish = b.isUndefined() || b.isNull();
+  if (aNullish || bNullish) return aNullish && bNullish;
+  if (a.isNumber() && b.isNumber()) return strictEquals(a, b);
+  if (a.kind() == b.kind()) return strictEquals(a, b);
+  if (a.isBoolean()) return looseEquals(Value(a.toNumber()), b);
+  if (b.isBoolean()) return looseEquals(a, Value(b.toNumber()));
+  if (a.isNumber() && b.isString()) return a.toNumber() == b.toNumber();
+  if (a.isString() && b.isNumber()) return a.toNumber() == b.toNumber();
+  if (a.kind() == K::Object) return looseEquals(toPrimitive(a), b);
+  if (b.kind() == K::Object) return looseEquals(a, toPrimitive(b));
+  return false;
+}
+
+namespace {
+// The language's abstract relational comparison: true, false, or undefined
+// (NaN involved), returned as 1, 0, -1.
+int compareLess(const Value& x, const Value& y) {
+  Value px = toPrimitive(x), py = toPrimitive(y);
+  if (px.isString() && py.isString()) return px.asString() < py.asString() ? 1 : 0;
+  if (px.isInteger() && py.isInteger()) return px.asInteger() < py.asInteger() ? 1 : 0;
+  double a = px.toNumber(), b = py.toNumber();
+  if (std::isnan(a) || std::isnan(b)) return -1;
+  return a < b ? 1 : 0;
+}
+}  // namespace
+
+bool looseLess(const Value& a, const Value& b) { return compareLess(a, b) == 1; }
+bool looseGreater(const Value& a, const Value& b) { return compareLess(b, a) == 1; }
+bool looseLessEqual(const Value& a, const Value& b) { return compareLess(b, a) == 0; }
+bool looseGreaterEqual(const Value& a, const Value& b) { return compareLess(a, b) == 0; }
+
+std::string Array::toString() const {
+  std::string out;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (i) out += ',';
+    const Value& v = items_[i];
+    if (!v.isUndefined() && !v.isNull()) out += v.toString();
+  }
+  return out;
+}
+
+Value Array::get(std::size_t index) const {
+  return index < items_.size() ? items_[index] : Value();
+}
+
+void Array::set(std::size_t index, Value v) {
+  if (index >= items_.size()) items_.resize(index + 1);
+  items_[index] = std::move(v);
+}
+
+Value Array::get(const Value& index) const {
+  double d = index.toNumber();
+  if (!isWholeInRange(d) || d < 0) return {};
+  return get(static_cast<std::size_t>(d));
+}
+
+void Array::set(const Value& index, Value v) {
+  double d = index.toNumber();
+  if (!isWholeInRange(d) || d < 0 || d > 4294967294.0) return;
+  set(static_cast<std::size_t>(d), std::move(v));
+}
+
+Value DynamicObject::get(const std::string& key) const {
+  auto it = props_.find(key);
+  return it == props_.end() ? Value() : it->second;
+}
+
+void DynamicObject::set(const std::string& key, Value v) { props_[key] = std::move(v); }
+
+}  // namespace rt

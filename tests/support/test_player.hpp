@@ -1,0 +1,49 @@
+#pragma once
+// A player on the virtual clock, for tests: fake sound, web views and
+// browser, a store in a temporary directory (or one the test gives, to
+// "restart" on the same data).
+#include <cmath>
+#include <filesystem>
+#include <memory>
+
+#include "audio_sinks.hpp"
+#include "player.hpp"
+
+class TestPlayer {
+ public:
+  TestPlayer(std::shared_ptr<const rt::Library> library, std::shared_ptr<const rt::ClassRegistry> classes,
+             std::filesystem::path storeDir)
+      : sink(std::make_shared<rt::CaptureSink>()),
+        webViews(std::make_shared<rt::ScriptedWebViewFactory>()),
+        launcher(std::make_shared<rt::RecordingLauncher>()) {
+    rt::PlayerConfig c;
+    c.library = std::move(library);
+    c.classes = std::move(classes);
+    c.clock = &clock;
+    c.storeDirectory = std::move(storeDir);
+    c.audioSink = sink;
+    c.webViews = webViews;
+    c.launcher = launcher;
+    player = std::make_unique<rt::Player>(std::move(c));
+  }
+
+  void start() { player->start(); }
+  rt::Micros now() const { return player->loop().now(); }
+  void advanceMs(double ms) { player->loop().advanceBy(clock, rt::Micros(std::llround(ms * 1000))); }
+  // Runs up to and including frame tick number `k` (counted from start).
+  void runToTick(std::uint64_t k) {
+    while (player->frameTicks() < k) {
+      auto due = player->loop().nextDue();
+      if (!due) break;
+      player->loop().advanceTo(clock, *due);
+    }
+  }
+  void ticks(std::uint64_t n) { runToTick(player->frameTicks() + n); }
+  rt::MovieClip& root() { return *player->root(); }
+
+  rt::VirtualClock clock;
+  std::shared_ptr<rt::CaptureSink> sink;
+  std::shared_ptr<rt::ScriptedWebViewFactory> webViews;
+  std::shared_ptr<rt::RecordingLauncher> launcher;
+  std::unique_ptr<rt::Player> player;
+};
