@@ -1,0 +1,162 @@
+// The four animal voices as the movie embeds them. Their exact framing and
+// decoded length matter: the game plays each voice whole, and a stray
+// header frame or tag would show up as a click or a wrong duration.
+#include <gtest/gtest.h>
+#include <mpg123.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct VoiceFile {
+  const char* animal;
+  int frames;
+  bool endsWithId3v1Tag;
+};
+
+const VoiceFile kVoiceFiles[] = {
+    {"cat", 66, false},
+    {"lion", 111, false},
+    {"dog", 47, false},
+    {"cow", 93, true},
+};
+
+void PrintTo(const VoiceFile& voice, std::ostream* os) { *os << voice.animal; }
+
+constexpr long kSamplesPerFrame = 1152;
+constexpr std::size_t kId3v1Size = 128;
+
+std::vector<std::uint8_t> readVoice(const std::string& animal) {
+  std::ifstream in(std::string(DORV_SOURCE_DIR) + "/movie/assets/voices/" + animal + ".mp3",
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct FrameWalk {
+  int frames = 0;
+  std::size_t end = 0;  // offset just past the last frame
+  std::string fault;    // empty when every frame is as expected
+};
+
+// Walks consecutive MP3 frame headers from the start of the file until the
+// bytes stop looking like a frame.
+FrameWalk walkFrames(const std::vector<std::uint8_t>& bytes) {
+  FrameWalk walk;
+  std::size_t at = 0;
+  while (at + 4 <= bytes.size() && bytes[at] == 0xff && (bytes[at + 1] & 0xe0) == 0xe0) {
+    const std::uint32_t header = std::uint32_t(bytes[at]) << 24 | std::uint32_t(bytes[at + 1]) << 16 |
+                                 std::uint32_t(bytes[at + 2]) << 8 | bytes[at + 3];
+    const unsigned version = (header >> 19) & 3, layer = (header >> 17) & 3;
+    const unsigned bitrate = (header >> 12) & 15, rate = (header >> 10) & 3;
+    const unsigned padding = (header >> 9) & 1, mode = (header >> 6) & 3;
+    const std::string where = "frame " + std::to_string(walk.frames + 1) + ": ";
+    if (version != 3) walk.fault = where + "not MPEG-1";
+    else if (layer != 1) walk.fault = where + "not Layer III";
+    else if (bitrate != 9) walk.fault = where + "not 128 kbit/s";
+    else if (rate != 0) walk.fault = where + "not 44100 Hz";
+    else if (mode != 1) walk.fault = where + "not joint stereo";
+    if (!walk.fault.empty()) break;
+    at += 417 + padding;  // 144 * 128000 / 44100 bytes, rounded down
+    if (at > bytes.size()) {
+      walk.fault = where + "cut short";
+      break;
+    }
+    ++walk.frames;
+  }
+  walk.end = std::min(at, bytes.size());
+  return walk;
+}
+
+bool contains(const std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to, std::string_view text) {
+  const auto first = bytes.begin() + std::ptrdiff_t(from), last = bytes.begin() + std::ptrdiff_t(to);
+  return std::search(first, last, text.begin(), text.end()) != last;
+}
+
+struct Decoded {
+  long samplesPerChannel = 0;
+  int peak = 0;  // largest absolute sample value
+  std::string fault;
+};
+
+// Decodes the whole file from memory as 44.1 kHz stereo signed 16-bit.
+Decoded decode(const std::vector<std::uint8_t>& bytes) {
+  Decoded out;
+  mpg123_init();
+  int error = MPG123_OK;
+  mpg123_handle* mh = mpg123_new(nullptr, &error);
+  if (!mh) {
+    out.fault = "mpg123_new failed";
+    return out;
+  }
+  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+  mpg123_format_none(mh);
+  mpg123_format(mh, 44100, MPG123_STEREO, MPG123_ENC_SIGNED_16);
+  if (mpg123_open_feed(mh) != MPG123_OK || mpg123_feed(mh, bytes.data(), bytes.size()) != MPG123_OK) {
+    out.fault = std::string("cannot feed the decoder: ") + mpg123_strerror(mh);
+    mpg123_delete(mh);
+    return out;
+  }
+  std::vector<std::int16_t> buffer(4 * kSamplesPerFrame);
+  for (;;) {
+    std::size_t done = 0;
+    const int result = mpg123_read(mh, buffer.data(), buffer.size() * sizeof(std::int16_t), &done);
+    const auto values = done / sizeof(std::int16_t);
+    out.samplesPerChannel += long(values / 2);
+    for (std::size_t i = 0; i < values; ++i) out.peak = std::max(out.peak, std::abs(int(buffer[i])));
+    if (result == MPG123_NEED_MORE || result == MPG123_DONE) break;
+    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+      out.fault = std::string("decoding failed: ") + mpg123_strerror(mh);
+      break;
+    }
+  }
+  mpg123_delete(mh);
+  return out;
+}
+
+class VoiceFileTest : public testing::TestWithParam<VoiceFile> {};
+
+TEST_P(VoiceFileTest, IsExactCbrMp3AndDecodesToFullLengthWithHeadroom) {
+  const VoiceFile& voice = GetParam();
+  const std::vector<std::uint8_t> bytes = readVoice(voice.animal);
+  ASSERT_GT(bytes.size(), 4u) << voice.animal << ".mp3 is missing or empty";
+
+  EXPECT_FALSE(bytes[0] == 'I' && bytes[1] == 'D' && bytes[2] == '3') << "starts with an ID3v2 tag";
+
+  const FrameWalk walk = walkFrames(bytes);
+  EXPECT_EQ(walk.fault, "");
+  EXPECT_EQ(walk.frames, voice.frames);
+  // A Xing/Info (LAME) header frame would decode as an extra silent frame
+  // for decoders that do not know it.
+  ASSERT_GE(walk.end, 418u);
+  EXPECT_FALSE(contains(bytes, 0, 417, "Xing") || contains(bytes, 0, 417, "Info"))
+      << "first frame is a Xing/Info header";
+
+  const std::size_t trailing = bytes.size() - walk.end;
+  if (voice.endsWithId3v1Tag) {
+    ASSERT_EQ(trailing, kId3v1Size) << "expected exactly one ID3v1 tag after the last frame";
+    EXPECT_TRUE(contains(bytes, walk.end, walk.end + 3, "TAG"));
+  } else {
+    EXPECT_EQ(trailing, 0u) << "bytes after the last frame";
+  }
+
+  const Decoded decoded = decode(bytes);
+  EXPECT_EQ(decoded.fault, "");
+  EXPECT_EQ(decoded.samplesPerChannel, voice.frames * kSamplesPerFrame);
+  const double peakDbfs = 20.0 * std::log10(std::max(decoded.peak, 1) / 32768.0);
+  EXPECT_LT(peakDbfs, -3.0);
+  EXPECT_GT(peakDbfs, -12.0) << "voice is nearly silent";
+}
+
+INSTANTIATE_TEST_SUITE_P(AnimalVoices, VoiceFileTest, testing::ValuesIn(kVoiceFiles),
+                         [](const testing::TestParamInfo<VoiceFile>& info) { return std::string(info.param.animal); });
+
+}  // namespace
