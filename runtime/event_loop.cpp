@@ -12,8 +12,17 @@ EventLoop::TaskId EventLoop::schedule(Micros due, Task task) {
 void EventLoop::cancel(TaskId id) {
   auto it = dueOf_.find(id);
   if (it == dueOf_.end()) return;
-  tasks_.erase({it->second, id});
+  // Destroy the task only once the maps are consistent: dropping it may
+  // release an object whose destructor cancels something else.
+  auto node = tasks_.extract({it->second, id});
   dueOf_.erase(it);
+}
+
+EventLoop::~EventLoop() {
+  *alive_ = false;
+  auto tasks = std::move(tasks_);
+  tasks_.clear();
+  dueOf_.clear();
 }
 
 bool EventLoop::pending(TaskId id) const { return dueOf_.count(id) != 0; }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -25,6 +26,11 @@ class EventLoop {
   using Task = std::function<void()>;
 
   explicit EventLoop(Clock& clock, Micros maxLag = 250'000) : clock_(clock), maxLag_(maxLag) {}
+  ~EventLoop();
+  EventLoop(const EventLoop&) = delete;
+  EventLoop& operator=(const EventLoop&) = delete;
+  // True while the loop exists; objects that may outlive it hold this.
+  std::shared_ptr<const bool> aliveFlag() const { return alive_; }
 
   Micros now() const { return clock_.now() - lost_; }
   TaskId schedule(Micros due, Task task);
@@ -57,6 +63,7 @@ class EventLoop {
   // (due, id) -> task; the id breaks ties in scheduling order.
   std::map<std::pair<Micros, TaskId>, Task> tasks_;
   std::map<TaskId, Micros> dueOf_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace rt

@@ -13,7 +13,10 @@ std::atomic<std::size_t> runningTimers{0};
 std::size_t Timer::runningCount() { return runningTimers.load(); }
 
 Timer::Timer(double delayMs, int repeatCount) : delayMs_(delayMs), repeatCount_(repeatCount) {
-  if (Player* p = Player::current()) loop_ = &p->loop();
+  if (Player* p = Player::current()) {
+    loop_ = &p->loop();
+    loopAlive_ = loop_->aliveFlag();
+  }
 }
 
 Timer::~Timer() { stop(); }
@@ -28,7 +31,7 @@ void Timer::scheduleAt(Micros due) {
 }
 
 void Timer::start() {
-  if (running_ || !loop_) return;
+  if (running_ || !loopAlive()) return;
   running_ = true;
   ++runningTimers;
   scheduleAt(loop_->now() + Micros(std::llround(delayMs_ * 1000)));
@@ -38,7 +41,7 @@ void Timer::stop() {
   if (!running_) return;
   running_ = false;
   --runningTimers;
-  if (loop_) loop_->cancel(task_);
+  if (loopAlive()) loop_->cancel(task_);
 }
 
 void Timer::reset() {

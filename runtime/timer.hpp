@@ -37,6 +37,8 @@ class Timer : public EventDispatcher {
   Micros nextDue_ = 0;
   EventLoop::TaskId task_ = 0;
   EventLoop* loop_ = nullptr;
+  std::shared_ptr<const bool> loopAlive_;
+  bool loopAlive() const { return loop_ && loopAlive_ && *loopAlive_; }
 };
 
 }  // namespace rt

@@ -1,0 +1,126 @@
+// Timers and the event loop, on the virtual clock and on a clock that stalls.
+#include <gtest/gtest.h>
+
+#include "library.hpp"
+#include "temp_dir.hpp"
+#include "test_player.hpp"
+#include "timer.hpp"
+
+namespace {
+
+class Counter : public rt::Object {
+ public:
+  void onTick(rt::TimerEvent&) { times.push_back(rt::Player::current()->loop().now()); }
+  std::vector<rt::Micros> times;
+};
+
+std::shared_ptr<rt::Library> emptyMovie() {
+  auto lib = std::make_shared<rt::Library>();
+  lib->add("root", std::make_shared<rt::ClipCharacter>("", std::vector<rt::FrameDef>{{}}));
+  lib->setRoot("root");
+  lib->setStage({1024, 768, 24, 0xffffff});
+  return lib;
+}
+
+class Timers : public ::testing::Test {
+ protected:
+  TempDir dir;
+  TestPlayer p{emptyMovie(), std::make_shared<rt::ClassRegistry>(), dir.path()};
+  std::shared_ptr<Counter> counter = std::make_shared<Counter>();
+  std::shared_ptr<rt::Timer> make(double ms, int repeat) {
+    auto t = std::make_shared<rt::Timer>(ms, repeat);
+    t->addEventListener(rt::TimerEvent::TIMER, counter.get(), &Counter::onTick);
+    return t;
+  }
+};
+
+TEST_F(Timers, ThousandTicksLandExactlyOnMultiplesOfTheDelay) {
+  p.start();
+  p.advanceMs(10);  // start between frame ticks
+  auto t = make(2400, 0);
+  rt::Micros started = p.now();
+  t->start();
+  p.advanceMs(2400.0 * 1000);
+  ASSERT_EQ(counter->times.size(), 1000u);
+  for (std::size_t k = 0; k < 1000; ++k) ASSERT_EQ(counter->times[k], started + rt::Micros(k + 1) * 2'400'000);
+  EXPECT_EQ(t->currentCount(), 1000);
+}
+
+TEST_F(Timers, StartStopResetAndRepeatCount) {
+  auto t = make(1000, 0);
+  t->start();
+  p.advanceMs(500);
+  t->start();  // running: does nothing, the first tick still comes at 1000
+  p.advanceMs(500);
+  EXPECT_EQ(counter->times, (std::vector<rt::Micros>{1'000'000}));
+  t->stop();
+  p.advanceMs(5000);
+  EXPECT_EQ(t->currentCount(), 1);
+  t->reset();
+  EXPECT_EQ(t->currentCount(), 0);
+  EXPECT_FALSE(t->running());
+  t->start();
+  p.advanceMs(1000);
+  EXPECT_EQ(counter->times.back(), 7'000'000);
+
+  auto once = make(300, 1);
+  once->start();
+  p.advanceMs(1000);
+  EXPECT_EQ(once->currentCount(), 1);
+  EXPECT_FALSE(once->running());
+  once->start();  // a finished one-shot can be started again
+  EXPECT_TRUE(once->running());
+}
+
+TEST_F(Timers, ARunningTimerTicksWithNobodyHoldingIt) {
+  std::size_t before = rt::Timer::runningCount();
+  make(100, 3)->start();
+  EXPECT_EQ(rt::Timer::runningCount(), before + 1);
+  p.advanceMs(1000);
+  EXPECT_EQ(counter->times.size(), 3u);
+  EXPECT_EQ(rt::Timer::runningCount(), before);
+}
+
+// A clock we can stop and jump, like a process that was stopped and resumed.
+class JumpClock : public rt::Clock {
+ public:
+  rt::Micros now() const override { return t; }
+  rt::Micros t = 0;
+};
+
+TEST(EventLoop, AStallIsNotReplayedAndOrderIsKept) {
+  JumpClock clock;
+  rt::EventLoop loop(clock);
+  std::vector<std::string> ran;
+  // A 24 fps tick chain and a 2400 ms timer chain.
+  std::function<void(rt::Micros)> frame = [&](rt::Micros due) {
+    loop.schedule(due, [&, due] {
+      ran.push_back("f");
+      frame(due + 41'667);
+    });
+  };
+  frame(41'667);
+  loop.schedule(2'400'000, [&] { ran.push_back("timer"); });
+
+  for (clock.t = 0; clock.t < 1'000'000;) {  // a second of normal running
+    clock.t += 10'000;
+    loop.runDue();
+  }
+  std::size_t framesBefore = ran.size();
+  EXPECT_EQ(framesBefore, 23u);  // the 24th falls just after 1 s
+
+  clock.t += 60'000'000;  // stopped for a minute
+  loop.runDue();
+  EXPECT_EQ(ran.size(), framesBefore + 1);  // one tick, not 1440
+  EXPECT_GE(loop.lostTime(), 59'000'000);
+
+  // The timer still comes after the frames that were due before it.
+  for (rt::Micros end = clock.t + 1'400'000; clock.t < end;) {
+    clock.t += 10'000;
+    loop.runDue();
+  }
+  auto timerAt = std::find(ran.begin(), ran.end(), "timer") - ran.begin();
+  EXPECT_EQ(std::count(ran.begin(), ran.begin() + timerAt, "f"), 57);  // 2400 ms / 41.667 ms
+}
+
+}  // namespace
