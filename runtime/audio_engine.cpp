@@ -1,0 +1,82 @@
+#include "audio_engine.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "audio_sinks.hpp"
+#include "mp3_decoder.hpp"
+
+namespace rt {
+
+std::atomic<AudioEngine*> AudioEngine::current_{nullptr};
+
+AudioEngine::AudioEngine() : sink_(std::make_unique<NullSink>()) {}
+
+AudioEngine::~AudioEngine() {
+  clearCurrent();
+  sink_.reset();
+}
+
+AudioEngine* AudioEngine::current() { return current_.load(); }
+
+void AudioEngine::makeCurrent() { current_.store(this); }
+
+void AudioEngine::clearCurrent() {
+  AudioEngine* self = this;
+  current_.compare_exchange_strong(self, nullptr);
+}
+
+void AudioEngine::setSink(std::unique_ptr<AudioSink> sink) {
+  sink_ = sink ? std::move(sink) : std::make_unique<NullSink>();
+}
+
+void AudioEngine::setFrameTickSource(std::function<std::uint64_t()> source) { tickSource_ = std::move(source); }
+
+std::uint64_t AudioEngine::frameTick() const { return tickSource_ ? tickSource_() : 0; }
+
+std::shared_ptr<const Pcm> AudioEngine::decodeCached(std::span<const std::uint8_t> mp3) {
+  const auto key = std::make_pair(mp3.data(), mp3.size());
+  if (auto it = decoded_.find(key); it != decoded_.end()) return it->second;
+  Mp3Decoding d = decodeMp3(mp3);
+  if (!d.pcm) std::cerr << "audio: cannot decode a sound of " << mp3.size() << " bytes: " << d.error << "\n";
+  decoded_.emplace(key, d.pcm);
+  return d.pcm;
+}
+
+void AudioEngine::setBindingLookup(BindingLookup lookup) {
+  bindingLookup_ = std::move(lookup);
+  bound_.clear();
+}
+
+std::shared_ptr<const Pcm> AudioEngine::boundSound(std::type_index type) {
+  if (auto it = bound_.find(type); it != bound_.end()) return it->second;
+  const std::span<const std::uint8_t> bytes = bindingLookup_ ? bindingLookup_(type) : std::span<const std::uint8_t>{};
+  std::shared_ptr<const Pcm> pcm;
+  if (bytes.empty())
+    std::cerr << "audio: no sound is bound to class " << boundClassName(type) << "; it plays nothing\n";
+  else
+    pcm = decodeCached(bytes);
+  bound_.emplace(type, pcm);
+  return pcm;
+}
+
+void AudioEngine::play(std::shared_ptr<const Pcm> pcm, std::string label) {
+  if (!pcm) return;
+  mixer_.start(pcm);
+  sink_->voiceStarted(label, frameTick(), pcm);
+}
+
+std::string boundClassName(std::type_index type) {
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : type.name();
+  std::free(demangled);
+  if (name.find('<') == std::string::npos) {
+    if (auto colons = name.rfind("::"); colons != std::string::npos) name.erase(0, colons + 2);
+  }
+  return name;
+}
+
+}  // namespace rt

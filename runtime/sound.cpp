@@ -1,0 +1,42 @@
+#include "sound.hpp"
+
+#include <atomic>
+#include <iostream>
+#include <typeindex>
+
+#include "audio_engine.hpp"
+
+namespace rt {
+
+const std::shared_ptr<const Pcm>& Sound::data(AudioEngine& engine) {
+  // Looked up late: in the constructor the dynamic type is still Sound.
+  if (!resolved_) {
+    pcm_ = engine.boundSound(typeid(*this));
+    resolved_ = true;
+  }
+  return pcm_;
+}
+
+SoundChannelToken Sound::play(double startTime, int loops, const Value& transform) {
+  if (startTime != 0 || loops != 0 || !(transform.isNull() || transform.isUndefined())) {
+    static std::atomic<bool> told{false};
+    if (!told.exchange(true))
+      std::cerr << "Sound.play: start times, loops and sound transforms are not supported; playing the whole "
+                   "sound once\n";
+  }
+  AudioEngine* engine = AudioEngine::current();
+  if (!engine) return {};
+  const std::shared_ptr<const Pcm>& pcm = data(*engine);
+  if (!pcm) return {};
+  engine->play(pcm, boundClassName(typeid(*this)));
+  return {true};
+}
+
+double Sound::length() {
+  AudioEngine* engine = AudioEngine::current();
+  if (!engine) return 0;
+  const std::shared_ptr<const Pcm>& pcm = data(*engine);
+  return pcm ? pcm->durationMs() : 0;
+}
+
+}  // namespace rt
