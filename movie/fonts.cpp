@@ -1,0 +1,23 @@
+#include "fonts.hpp"
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "embedded_files.hpp"
+
+namespace movie {
+
+std::shared_ptr<rt::FontLibrary> movieFonts() {
+  static constexpr std::string_view kFolder = "fonts/";
+  std::vector<rt::FontFile> files;
+  for (std::string_view path : embedded::list()) {
+    if (!path.starts_with(kFolder)) continue;
+    files.push_back({std::string(path.substr(kFolder.size())), embedded::find(path)});
+  }
+  if (files.empty()) std::cerr << "movie: no embedded font files; texts will not draw\n";
+  return std::make_shared<rt::FontLibrary>(files);
+}
+
+}  // namespace movie
