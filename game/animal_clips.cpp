@@ -1,0 +1,35 @@
+#include "animal_clips.hpp"
+
+#include "game_constants.hpp"
+#include "main_timeline.hpp"
+
+using namespace dorv;
+
+void checkEndOfShow(rt::MovieClip& clip) {
+  auto* root = dynamic_cast<MainTimeline*>(clip.parent());
+  if (!root) return;
+  if (!rt::looseEquals(root->regim, PHASE_SHOW)) return;
+  // Only the last animal of a showing finds the position at the length;
+  // earlier ones finish before the next tick raises it.
+  if (!rt::looseEquals(root->gFaza, root->faza)) return;
+  root->gFaza = 0;
+  root->regim = PHASE_REPEAT;
+  root->timer->reset();
+  root->timer->stop();
+}
+
+Cft_6::Cft_6() { addFrameScript({{0, [this] { frame1(); }}, {17, [this] { frame18(); }}}); }
+void Cft_6::frame1() { stop(); }
+void Cft_6::frame18() { checkEndOfShow(*this); }
+
+Symbol6_10::Symbol6_10() { addFrameScript({{0, [this] { frame1(); }}, {37, [this] { frame38(); }}}); }
+void Symbol6_10::frame1() { stop(); }
+void Symbol6_10::frame38() { checkEndOfShow(*this); }
+
+Symbol7_7::Symbol7_7() { addFrameScript({{0, [this] { frame1(); }}, {17, [this] { frame18(); }}}); }
+void Symbol7_7::frame1() { stop(); }
+void Symbol7_7::frame18() { checkEndOfShow(*this); }
+
+Symbol8_8::Symbol8_8() { addFrameScript({{0, [this] { frame1(); }}, {38, [this] { frame39(); }}}); }
+void Symbol8_8::frame1() { stop(); }
+void Symbol8_8::frame39() { checkEndOfShow(*this); }

@@ -1,0 +1,65 @@
+// The player's turn: each tap on an animal is judged against the sequence.
+#include "game_constants.hpp"
+#include "main_timeline.hpp"
+
+using namespace dorv;
+
+// The instance name of an animal's clip; undefined for anything that is
+// not (loosely) 0 to 3.
+rt::Value MainTimeline::kkkk(const rt::Value& animal) {
+  if (rt::looseEquals(animal, rt::Value(0))) return "cat";
+  if (rt::looseEquals(animal, rt::Value(1))) return "lion";
+  if (rt::looseEquals(animal, rt::Value(2))) return "dog";
+  if (rt::looseEquals(animal, rt::Value(3))) return "korova";
+  return rt::Value::undefined();
+}
+
+rt::Value MainTimeline::Click(rt::MouseEvent& event) {
+  // Taps while the sequence is being shown are ignored.
+  if (!rt::looseEquals(regim, PHASE_REPEAT)) return rt::Value::undefined();
+
+  auto* tapped = dynamic_cast<rt::DisplayObject*>(event.target().get());
+  rt::Value expected = sequenceAt(gFaza);
+  rt::Value tappedName = tapped ? rt::Value(tapped->name()) : rt::Value::undefined();
+
+  if (rt::looseEquals(tappedName, kkkk(expected))) {
+    perecluchatel(expected);
+    gFaza = gFaza.plusOne();
+    score = score.plusOne();
+    showMessage(MSG_CORRECT);
+    rearmShowTimer();
+    // A new best is stored at once, at the tap that sets it.
+    if (rt::looseLess(stored()->get(KEY_BEST), score)) {
+      stored()->set(KEY_BEST, score);
+      showMessage(MSG_NEW_BEST);
+      gamevars->flush(0);
+      max_score->setText(stored()->get(KEY_BEST).toString());
+    }
+    if (rt::looseEquals(gFaza, faza)) {
+      // Sequence complete: a new level, one animal longer, shown from the
+      // next tick, a full period after this tap.
+      gFaza = 0;
+      faza = faza.plusOne();
+      n_score->setText(score.toString());
+      generateSequence();
+      regim = PHASE_SHOW;
+      rearmShowTimer();
+      showMessage(MSG_NEW_LEVEL);
+    }
+    n_score->setText(score.toString());
+  } else {
+    // A wrong tap starts over at once; the start is saved straight away.
+    showMessage(MSG_LOSS);
+    gFaza = 0;
+    faza = START_LENGTH;
+    score = 0;
+    stored()->set(KEY_SCORE, score);
+    stored()->set(KEY_LENGTH, faza);
+    gamevars->flush(0);
+    n_score->setText(score.toString());
+    generateSequence();
+    regim = PHASE_SHOW;
+    rearmShowTimer();
+  }
+  return rt::Value::undefined();
+}
