@@ -55,6 +55,10 @@ Player::Player(PlayerConfig config)
 }
 
 Player::~Player() {
+  // A view kept alive past its player (its listeners hold their owner) must
+  // not keep covering the pointer of the next player's stage.
+  for (StageWebView* v : StageWebView::liveViews())
+    if (v->stage() == stage_.get()) v->setStage(nullptr);
   audio_->clearCurrent();
   if (currentPlayer == this) currentPlayer = previous_;
 }
