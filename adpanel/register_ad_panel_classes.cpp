@@ -1,0 +1,5 @@
+#include "register_ad_panel_classes.hpp"
+
+#include "ad_panel.hpp"
+
+void registerAdPanelClasses(rt::ClassRegistry& classes) { classes.registerClip<Symbol4_2>("Symbol4_2"); }

@@ -1,0 +1,5 @@
+#pragma once
+// Makes the advertisement panel's class known by the name the movie binds.
+#include "class_registry.hpp"
+
+void registerAdPanelClasses(rt::ClassRegistry& classes);

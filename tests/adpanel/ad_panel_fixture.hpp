@@ -1,0 +1,73 @@
+#pragma once
+// The whole movie with the game's and the panel's classes on the virtual
+// clock, run up to the main menu: the panel has been placed and its page is
+// loading in the scripted web view.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ad_panel.hpp"
+#include "ad_panel_constants.hpp"
+#include "movie.hpp"
+#include "register_ad_panel_classes.hpp"
+#include "register_game_classes.hpp"
+#include "temp_dir.hpp"
+#include "test_player.hpp"
+
+// The panel's four states: where it stands together with its re-show timer.
+enum class PanelState { Loading, Shown, Closed, ShownEarly };
+
+inline const char* nameOf(PanelState s) {
+  switch (s) {
+    case PanelState::Loading: return "Loading";
+    case PanelState::Shown: return "Shown";
+    case PanelState::Closed: return "Closed";
+    case PanelState::ShownEarly: return "Shown early";
+  }
+  return "?";
+}
+
+class AdPanelTest : public ::testing::Test {
+ protected:
+  AdPanelTest() : p(movie::buildMovie(), classes(), dir.path()) {
+    p.start();
+    p.runToTick(2);  // main menu
+  }
+
+  static std::shared_ptr<const rt::ClassRegistry> classes() {
+    auto c = std::make_shared<rt::ClassRegistry>();
+    registerGameClasses(*c);
+    registerAdPanelClasses(*c);
+    return c;
+  }
+
+  rt::ScriptedWebViewBackend& view() { return *p.webViews->created.at(0); }
+  Symbol4_2& panel() { return dynamic_cast<Symbol4_2&>(*p.root().namedObject("ads")); }
+
+  // The view's COMPLETE comes on the event loop, after the finishing load.
+  void finishLoad() {
+    view().finishLoad();
+    p.advanceMs(0);
+  }
+  // A tap in the middle of where the close button stands while shown.
+  void tapClose() { p.player->pointer().tap(901.7, 602); }
+
+  void expectState(PanelState s) {
+    SCOPED_TRACE(nameOf(s));
+    const bool shown = s == PanelState::Shown || s == PanelState::ShownEarly;
+    const bool running = s == PanelState::Closed || s == PanelState::ShownEarly;
+    Symbol4_2& ads = panel();
+    EXPECT_EQ(ads.x(), 34);
+    EXPECT_EQ(ads.y(), shown ? AD_SHOWN_Y : AD_HIDDEN_Y);
+    EXPECT_EQ(view().viewPort, shown ? AD_VIEWPORT_SHOWN : AD_VIEWPORT_HIDDEN);
+    EXPECT_EQ(ads.adBlock->viewPort(), view().viewPort);
+    EXPECT_TRUE(view().onStage);
+    EXPECT_EQ(ads.timerAI->running(), running);
+    if (!running) {
+      EXPECT_EQ(ads.timerAI->currentCount(), 0);
+    }
+  }
+
+  TempDir dir;
+  TestPlayer p;
+};
