@@ -1,0 +1,103 @@
+// The main menu's buttons: their looks under the pointer, and Continue only
+// while a saved game exists.
+#include <gtest/gtest.h>
+
+#include "game_session.hpp"
+#include "temp_dir.hpp"
+
+namespace game_test {
+namespace {
+
+struct HoverCase {
+  const char* name;
+  const char* button;
+  int storedScore;
+  bool highlights;
+};
+
+class ButtonHover : public ::testing::TestWithParam<HoverCase> {};
+
+TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {
+  const HoverCase& c = GetParam();
+  TempDir dir;
+  writeStore(dir.path(), {{"maxScore", 10}, {"Score", c.storedScore}, {"Faza", 4}});
+  GameSession s(dir.path());
+  s.toMenu();
+  if (std::string(c.button) == "menu") s.tap("newGame");
+  auto button = std::dynamic_pointer_cast<rt::MovieClip>(s.pointer().hitTest(centreOf(c.button).x, centreOf(c.button).y));
+  ASSERT_TRUE(button);
+  ASSERT_EQ(button->name(), c.button);
+
+  s.p().ticks(30);
+  EXPECT_EQ(button->currentFrame(), 1) << "a new button rests on its normal look";
+  s.moveTo(c.button);
+  EXPECT_EQ(button->currentFrame(), c.highlights ? 2 : 1);
+  s.p().ticks(30);
+  EXPECT_EQ(button->currentFrame(), c.highlights ? 2 : 1) << "the look stays";
+  s.pointer().move(1000, 760);
+  EXPECT_EQ(button->currentFrame(), 1);
+  s.p().ticks(30);
+  EXPECT_EQ(button->currentFrame(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, ButtonHover,
+                         ::testing::Values(HoverCase{"NewGame", "newGame", 0, true},
+                                           HoverCase{"ContinueWithoutSave", "Continue", 0, false},
+                                           HoverCase{"ContinueWithSave", "Continue", 3, true},
+                                           HoverCase{"Menu", "menu", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
+  TempDir dir;
+  GameSession s(dir.path());
+  s.toMenu();
+  auto newGame = s.root().newGame, cont = s.root().Continue;
+  s.tap("Continue");
+  s.p().ticks(5);
+  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(cont->currentFrame(), 1);
+  EXPECT_EQ(newGame->listenerCount(), 3u);
+  EXPECT_EQ(cont->listenerCount(), 3u);
+  EXPECT_TRUE(rt::strictEquals(s.root().contin, false));
+  s.tap("newGame");
+  EXPECT_EQ(s.rootFrame(), 4);
+  EXPECT_EQ(s.scoreText(), "0");
+}
+
+TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
+  TempDir dir;
+  writeStore(dir.path(), {{"maxScore", 10}, {"Score", 5}, {"Faza", 6}});
+  GameSession s(dir.path());
+  s.toMenu();
+  auto newGame = s.root().newGame, cont = s.root().Continue;
+  s.tap("Continue");
+  EXPECT_EQ(s.rootFrame(), 4);
+  EXPECT_TRUE(rt::strictEquals(s.root().contin, true));
+  EXPECT_EQ(newGame->listenerCount(), 0u);
+  EXPECT_EQ(cont->listenerCount(), 0u);
+  EXPECT_EQ(s.scoreText(), "5");
+  EXPECT_EQ(s.bestText(), "10");
+  EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), 6u);
+}
+
+TEST(MainMenu, AButtonLeftHighlightedIsNormalOnTheNextVisit) {
+  TempDir dir;
+  GameSession s(dir.path());
+  s.toNewGame();
+  // A mouse click, not a tap: the pointer stays on the button.
+  Point at = centreOf("menu");
+  s.pointer().press(at.x, at.y);
+  EXPECT_EQ(s.root().menu->currentFrame(), 2);
+  s.pointer().release(at.x, at.y);
+  EXPECT_EQ(s.rootFrame(), 3);
+  Point ng = centreOf("newGame");
+  s.pointer().press(ng.x, ng.y);
+  s.pointer().release(ng.x, ng.y);
+  EXPECT_EQ(s.rootFrame(), 4);
+  s.pointer().move(1000, 760);
+  s.p().ticks(2);
+  EXPECT_EQ(s.root().menu->currentFrame(), 1);
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,94 @@
+// Start-up: splash, loading frame and the store's first-run set-up, up to
+// the main menu's best score.
+#include <gtest/gtest.h>
+
+#include "game_session.hpp"
+#include "temp_dir.hpp"
+
+namespace game_test {
+namespace {
+
+std::string fileText(const std::filesystem::path& dir) {
+  std::ifstream in(storeFile(dir));
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecondTick) {
+  TempDir dir;
+  GameSession s(dir.path());
+  MainTimeline& r = s.root();
+  EXPECT_EQ(s.rootFrame(), 1);
+  for (const rt::Value* v : {&r.contin, &r.vspishki, &r.score, &r.faza, &r.gFaza, &r.i, &r.regim})
+    EXPECT_TRUE(v->isUndefined()) << v->kindName();
+  EXPECT_FALSE(r.gamevars || r.timer || r.s1 || r.s2 || r.s3 || r.s4);
+
+  s.p().ticks(1);
+  EXPECT_EQ(s.rootFrame(), 2);
+  ASSERT_TRUE(r.gamevars);
+  EXPECT_TRUE(rt::strictEquals(r.contin, false));
+  auto panel = r.ads;
+  ASSERT_TRUE(panel);
+
+  s.p().ticks(1);
+  EXPECT_EQ(s.rootFrame(), 3);
+  s.p().ticks(100);
+  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_TRUE(r.regim.isUndefined());
+
+  // The panel is one instance for the whole run, whatever the screens do.
+  s.tap("newGame");
+  s.tap("menu");
+  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(r.ads, panel);
+  EXPECT_EQ(r.children().back().object, panel);
+}
+
+struct StoreCase {
+  const char* name;
+  const char* before;  // the store file as an earlier run left it; "" for none
+  const char* shown;   // the menu's best-score text
+  nlohmann::json after;
+  bool rewritten;      // the first-run values were written and flushed
+};
+
+class StoreSetUp : public ::testing::TestWithParam<StoreCase> {};
+
+TEST_P(StoreSetUp, WritesFirstRunValuesOnlyWhenTheBestScoreReadsFalse) {
+  const StoreCase& c = GetParam();
+  TempDir dir;
+  if (*c.before) std::ofstream(storeFile(dir.path())) << c.before;
+  GameSession s(dir.path());
+  s.toMenu();
+
+  EXPECT_EQ(s.bestText(), c.shown);
+  EXPECT_TRUE(rt::strictEquals(s.root().contin, false));
+  const nlohmann::json held = readStore(dir.path());
+  EXPECT_EQ(held, c.after);
+  if (c.rewritten) {
+    // Written as integers, as the device will read them back.
+    EXPECT_TRUE(held["maxScore"].is_number_integer());
+    EXPECT_TRUE(held["Score"].is_number_integer());
+  } else {
+    EXPECT_EQ(fileText(dir.path()), c.before) << "the store was flushed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Game, StoreSetUp,
+    ::testing::Values(
+        StoreCase{"FirstRun", "", "Нет", {{"maxScore", -1}, {"Score", 0}}, true},
+        StoreCase{"BestZeroCountsAsFirstRun", R"({"maxScore":0,"Score":7,"Faza":5})", "Нет",
+                  {{"maxScore", -1}, {"Score", 0}, {"Faza", 5}}, true},
+        StoreCase{"BestAbsent", R"({"Score":3,"Faza":4})", "Нет",
+                  {{"maxScore", -1}, {"Score", 0}, {"Faza", 4}}, true},
+        StoreCase{"NoBestYet", R"({"maxScore":-1,"Score":0})", "Нет", {{"maxScore", -1}, {"Score", 0}}, false},
+        StoreCase{"BestOfOne", R"({"maxScore":1,"Score":0,"Faza":3})", "1",
+                  {{"maxScore", 1}, {"Score", 0}, {"Faza", 3}}, false},
+        StoreCase{"BestOfTwentyFive", R"({"maxScore":25,"Score":4,"Faza":5})", "25",
+                  {{"maxScore", 25}, {"Score", 4}, {"Faza", 5}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace game_test
