@@ -1,0 +1,38 @@
+#pragma once
+// The game as a desktop program: the movie and the game's classes on the
+// runtime's player, driven by the real monotonic clock inside the GTK main
+// loop, drawn in a window, fed by mouse and touch, heard through the sound
+// card, with its store under the user's data directory.
+#include <memory>
+
+#include "clock.hpp"
+#include "player.hpp"
+#include "renderer.hpp"
+
+namespace app {
+
+class GlibLoopSource;
+class PointerBridge;
+class StageWindow;
+
+class DesktopProgram {
+ public:
+  DesktopProgram();
+  ~DesktopProgram();
+  DesktopProgram(const DesktopProgram&) = delete;
+  DesktopProgram& operator=(const DesktopProgram&) = delete;
+
+  // Shows the window and plays until the window is closed or the process
+  // is asked to end; returns the exit status.
+  int run();
+
+ private:
+  rt::MonotonicClock clock_;
+  std::unique_ptr<rt::Renderer> renderer_;
+  std::unique_ptr<StageWindow> window_;
+  std::unique_ptr<rt::Player> player_;
+  std::unique_ptr<GlibLoopSource> loopSource_;
+  std::unique_ptr<PointerBridge> pointer_;
+};
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#include "sdl_audio_sink.hpp"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+namespace app {
+namespace {
+
+constexpr int kSampleRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kBufferFrames = 1024;
+
+class SdlAudioSink : public rt::AudioSink {
+ public:
+  explicit SdlAudioSink(SDL_AudioDeviceID device) : device_(device) { SDL_PauseAudioDevice(device_, 0); }
+  ~SdlAudioSink() override {
+    SDL_CloseAudioDevice(device_);  // waits for a callback in progress
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  // The device pulls every voice from the mixer by itself.
+  void voiceStarted(const std::string&, std::uint64_t, const std::shared_ptr<const rt::Pcm>&) override {}
+
+ private:
+  SDL_AudioDeviceID device_;
+};
+
+void pullFromMixer(void* mixer, Uint8* stream, int bytes) {
+  static_cast<rt::Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream),
+                                      std::size_t(bytes) / (kChannels * sizeof(std::int16_t)));
+}
+
+}  // namespace
+
+std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer) {
+  // SIGINT and SIGTERM belong to the GLib main loop, not to SDL.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    std::fprintf(stderr, "dorvelinka: no sound: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  SDL_AudioSpec want{};
+  want.freq = kSampleRate;
+  want.format = AUDIO_S16SYS;
+  want.channels = kChannels;
+  want.samples = kBufferFrames;
+  want.callback = pullFromMixer;
+  want.userdata = &mixer;
+  // Whatever the device wants, SDL converts to from exactly this format.
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device == 0) {
+    std::fprintf(stderr, "dorvelinka: no sound: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
+  return std::make_unique<SdlAudioSink>(device);
+}
+
+}  // namespace app

@@ -1,0 +1,16 @@
+#pragma once
+// The sound card: an SDL2 audio device at 44.1 kHz, 16-bit stereo, whose
+// callback pulls the runtime's mixer. Its buffer is 1024 frames (23 ms), so
+// a voice started on the event loop is heard within one frame tick.
+#include <memory>
+
+#include "audio_sink.hpp"
+#include "mixer.hpp"
+
+namespace app {
+
+// Null, after one line on stderr, when there is no device to play on; the
+// game then plays silently.
+std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer);
+
+}  // namespace app
