@@ -85,6 +85,7 @@ TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(3);
   s.tap(kAnimals[shown[0]]);
+  EXPECT_TRUE(s.root().timer->running()) << "a judged tap re-arms the show timer";
   const std::size_t voices = s.voices();
   s.p().advanceMs(3 * 2400 + 100);  // the re-armed timer ticks three times
   EXPECT_EQ(s.voices(), voices);

@@ -1,0 +1,75 @@
+// Judging taps: a wrong tap at any point of the turn starts over, and the
+// child's game as a whole goes on level after level.
+#include <gtest/gtest.h>
+
+#include "game_session.hpp"
+#include "math.hpp"
+#include "temp_dir.hpp"
+
+namespace game_test {
+namespace {
+
+class WrongTap : public ::testing::TestWithParam<int> {};
+
+TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
+  const int position = GetParam();
+  TempDir dir;
+  writeStore(dir.path(), {{"maxScore", 30}, {"Score", 7}, {"Faza", 4}});
+  rt::Math::seedForTests(11);
+  GameSession s(dir.path());
+  s.toMenu();
+  s.tap("Continue");
+  std::vector<int> shown = s.watchShowing(4);
+  for (int k = 0; k < position; ++k) s.tap(kAnimals[shown[std::size_t(k)]]);
+  EXPECT_EQ(s.scoreText(), std::to_string(7 + position));
+
+  const std::size_t voices = s.voices();
+  s.tap(kAnimals[(shown[std::size_t(position)] + 2) % 4]);
+  EXPECT_EQ(s.voices(), voices) << "a wrong tap plays nothing";
+  EXPECT_EQ(s.message(), "Loss");
+  EXPECT_EQ(s.scoreText(), "0");
+  EXPECT_EQ(readStore(dir.path()), (nlohmann::json{{"maxScore", 30}, {"Score", 0}, {"Faza", 3}}));
+  s.tap(kAnimals[shown[0]]);
+  EXPECT_EQ(s.voices(), voices) << "taps are ignored until the next showing ends";
+
+  // The next showing, three animals, starts one period after the wrong tap.
+  s.p().advanceMs(2400 - 1);
+  EXPECT_EQ(s.voices(), voices);
+  EXPECT_EQ(s.message(), "Loss");
+  s.p().advanceMs(1);
+  EXPECT_EQ(s.voices(), voices + 1);
+  EXPECT_EQ(s.message(), "instructions");
+  s.watchShowing(2);
+  s.p().advanceMs(2400);
+  EXPECT_EQ(s.voices(), voices + 3) << "exactly three animals";
+  EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), 4u) << "rebuilt in the same array";
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, WrongTap, ::testing::Values(0, 1, 3));
+
+// A child who never errs: levels follow one another, each one animal
+// longer, and the score and best grow by one per tap.
+TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
+  TempDir dir;
+  rt::Math::seedForTests(12);
+  GameSession s(dir.path());
+  s.toNewGame();
+  int score = 0;
+  for (int length = 3; length <= 7; ++length) {
+    std::vector<int> shown = s.watchShowing(length);
+    ASSERT_EQ(shown.size(), std::size_t(length));
+    for (std::size_t k = 1; k < shown.size(); ++k) EXPECT_NE(shown[k], shown[k - 1]);
+    for (int a : shown) {
+      s.tap(kAnimals[a]);
+      ++score;
+      s.p().advanceMs(300);
+    }
+    EXPECT_EQ(s.scoreText(), std::to_string(score));
+    EXPECT_EQ(s.bestText(), std::to_string(score));
+    EXPECT_EQ(s.message(), "New level!");
+  }
+  EXPECT_EQ(readStore(dir.path())["maxScore"], score);
+}
+
+}  // namespace
+}  // namespace game_test

@@ -1,0 +1,83 @@
+// The Menu button: leaving the game screen detaches the game completely, so
+// any number of visits leaves one show timer and one judge per tap.
+#include <gtest/gtest.h>
+
+#include "game_session.hpp"
+#include "math.hpp"
+#include "temp_dir.hpp"
+
+namespace game_test {
+namespace {
+
+TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
+  TempDir dir;
+  rt::Math::seedForTests(21);
+  GameSession s(dir.path());
+  s.toMenu();
+  const std::size_t timersOnMenu = rt::Timer::runningCount();
+  std::size_t listenersAfterFirst = 0;
+  for (int trip = 0; trip < 1000; ++trip) {
+    s.tap("newGame");
+    ASSERT_EQ(s.rootFrame(), 4);
+    if (trip % 2) s.p().ticks(1);
+    s.tap("menu");
+    ASSERT_EQ(s.rootFrame(), 3);
+    ASSERT_EQ(rt::Timer::runningCount(), timersOnMenu);
+    if (trip == 0) listenersAfterFirst = rt::EventDispatcher::liveListenerCount();
+  }
+  EXPECT_EQ(rt::EventDispatcher::liveListenerCount(), listenersAfterFirst);
+
+  s.tap("newGame");
+  EXPECT_EQ(rt::Timer::runningCount(), timersOnMenu + 1);
+  // One animal per period, no more.
+  s.p().advanceMs(2400);
+  EXPECT_EQ(s.voices(), 1u);
+  s.p().advanceMs(2400);
+  EXPECT_EQ(s.voices(), 2u);
+  s.watchShowing(1);
+  EXPECT_EQ(s.voices(), 3u);
+
+  const rt::Value first = s.root().vspishki.as<rt::Array>()->get(std::size_t(0));
+  s.tap(kAnimals[int(first.toNumber())]);
+  EXPECT_EQ(s.voices(), 4u) << "one voice per tap";
+  EXPECT_EQ(s.scoreText(), "1") << "one point per tap";
+}
+
+TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
+  TempDir dir;
+  writeStore(dir.path(), {{"maxScore", 8}, {"Score", 4}, {"Faza", 5}});
+  GameSession s(dir.path());
+  s.toMenu();
+  s.tap("Continue");
+  s.watchShowing(5);
+  ASSERT_TRUE(rt::looseEquals(s.root().regim, "Repeat"));
+  auto timer = s.root().timer;
+  const nlohmann::json held = readStore(dir.path());
+  s.tap("menu");
+  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(readStore(dir.path()), held);
+  EXPECT_TRUE(rt::looseEquals(s.root().regim, "Repeat"));
+  EXPECT_TRUE(rt::looseEquals(s.root().faza, 5));
+  EXPECT_TRUE(rt::strictEquals(s.root().contin, true));
+  EXPECT_FALSE(timer->running());
+  EXPECT_EQ(timer->listenerCount(), 0u);
+}
+
+// The last animal of a showing taken off the stage mid-animation hands
+// nothing over.
+TEST(LeavingGameScreen, AnimalLeftMidAnimationChangesNothing) {
+  TempDir dir;
+  GameSession s(dir.path());
+  s.toNewGame();
+  s.watchShowing(2);
+  ASSERT_GE(s.waitForAnimal(), 0);  // the last animal is playing
+  auto clip = s.animal(s.animalPlaying());
+  s.tap("menu");
+  EXPECT_EQ(clip->parent(), nullptr);
+  s.p().ticks(60);
+  EXPECT_TRUE(rt::looseEquals(s.root().regim, "See")) << "no hand-over from a clip off the stage";
+  EXPECT_EQ(s.rootFrame(), 3);
+}
+
+}  // namespace
+}  // namespace game_test
