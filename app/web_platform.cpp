@@ -1,11 +1,14 @@
 #include "web_platform.hpp"
 
+#include "browser_launcher.hpp"
+#include "webkit_web_view.hpp"
+
 namespace app {
 
-// Neither exists yet: the advertisement panel brings the WebKit view and
-// the browser hand-off.
-std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow&) { return nullptr; }
+std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow& window) {
+  return std::make_shared<WebKitWebViews>(window);
+}
 
-std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher() { return nullptr; }
+std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher() { return std::make_shared<SystemBrowserLauncher>(); }
 
 }  // namespace app
