@@ -87,6 +87,9 @@ class GameSession {
       : player(std::make_unique<TestPlayer>(movieLibrary(), gameClasses(), storeDir)) {
     player->start();
   }
+  ~GameSession() { releaseRoot(); }
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
 
   TestPlayer& p() { return *player; }
   MainTimeline& root() { return static_cast<MainTimeline&>(player->root()); }
@@ -155,6 +158,21 @@ class GameSession {
   }
 
   std::unique_ptr<TestPlayer> player;
+
+ private:
+  // The game's listeners hold the root strongly, as in the language, and
+  // the root holds the objects they listen on. With no collector to find
+  // such cycles when a test drops its player, we cut them here: the root
+  // lets go of its children and of everything its fields hold.
+  void releaseRoot() {
+    if (!player->player->root()) return;
+    MainTimeline& r = root();
+    while (r.numChildren() > 0) r.removeChild(r.getChildAt(0));
+    r.ads = r.log = r.newGame = r.korova = r.Continue = r.menu = r.dog = r.cat = r.movra = r.lion = nullptr;
+    r.n_score = r.max_score = nullptr;
+    r.timer = nullptr;
+    r.vspishki = rt::Value::undefined();
+  }
 };
 
 }  // namespace game_test
