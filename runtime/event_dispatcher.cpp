@@ -2,15 +2,38 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_set>
 
 namespace rt {
 namespace {
 std::atomic<std::size_t> liveListeners{0};
+std::unordered_set<EventDispatcher*>& liveDispatchers() {
+  static std::unordered_set<EventDispatcher*> all;
+  return all;
+}
+}  // namespace
+
+EventDispatcher::EventDispatcher() { liveDispatchers().insert(this); }
+
+void EventDispatcher::removeAllListeners() {
+  auto dropped = std::move(listeners_);  // destroyed after the list is empty
+  listeners_.clear();
+  liveListeners -= dropped.size();
+}
+
+void EventDispatcher::releaseAllListeners() {
+  std::vector<std::pair<EventDispatcher*, std::weak_ptr<Object>>> all;
+  for (EventDispatcher* d : liveDispatchers()) all.emplace_back(d, d->weak_from_this());
+  for (auto& [d, w] : all)
+    if (auto alive = w.lock()) d->removeAllListeners();
 }
 
 std::size_t EventDispatcher::liveListenerCount() { return liveListeners.load(); }
 
-EventDispatcher::~EventDispatcher() { liveListeners -= listeners_.size(); }
+EventDispatcher::~EventDispatcher() {
+  liveListeners -= listeners_.size();
+  liveDispatchers().erase(this);
+}
 
 void EventDispatcher::add(Listener l) {
   for (auto& existing : listeners_)

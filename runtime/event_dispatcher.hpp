@@ -47,6 +47,13 @@ class EventDispatcher : public Object {
   std::size_t listenerCount() const { return listeners_.size(); }
   // Every registration alive in the process, for leak checks in long runs.
   static std::size_t liveListenerCount();
+  // Drops every listener of every dispatcher. Listeners hold their objects
+  // strongly, so a display tree and its handlers form cycles that only this
+  // breaks; the player calls it when it shuts down.
+  static void releaseAllListeners();
+  void removeAllListeners();
+
+  EventDispatcher();
 
   // Dispatches to this object's own listeners (no display-list phases).
   // Display objects dispatch along the display list instead.

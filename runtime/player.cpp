@@ -55,6 +55,11 @@ Player::Player(PlayerConfig config)
 }
 
 Player::~Player() {
+  // Break the cycles between the display tree, timers and their handlers
+  // (listeners hold their objects strongly), then let the tree go.
+  EventDispatcher::releaseAllListeners();
+  if (root_) stage_->removeChild(root_);
+  root_.reset();
   // A view kept alive past its player (its listeners hold their owner) must
   // not keep covering the pointer of the next player's stage.
   for (StageWebView* v : StageWebView::liveViews())
