@@ -8,7 +8,6 @@
 
 #include "ad_panel.hpp"
 #include "ad_panel_constants.hpp"
-#include "main_timeline.hpp"
 #include "movie.hpp"
 #include "register_ad_panel_classes.hpp"
 #include "register_game_classes.hpp"
@@ -34,7 +33,6 @@ class AdPanelTest : public ::testing::Test {
     p.start();
     p.runToTick(2);  // main menu
   }
-  ~AdPanelTest() override { releaseCycles(); }
 
   static std::shared_ptr<const rt::ClassRegistry> classes() {
     auto c = std::make_shared<rt::ClassRegistry>();
@@ -72,25 +70,4 @@ class AdPanelTest : public ::testing::Test {
 
   TempDir dir;
   TestPlayer p;
-
- private:
-  // Listeners hold their objects strongly, as in the language, and the
-  // panel and the root hold what their listeners listen on. With no
-  // collector to find such cycles when the test drops its player, we cut
-  // them here, so the sanitizer run finds no leaks.
-  void releaseCycles() {
-    if (!p.player->root()) return;
-    auto& r = static_cast<MainTimeline&>(p.root());
-    if (auto* ads = dynamic_cast<Symbol4_2*>(r.ads.get())) {
-      ads->adBlock = nullptr;
-      ads->timerAI = nullptr;
-      ads->closeBT = nullptr;
-      while (ads->numChildren() > 0) ads->removeChild(ads->getChildAt(0));
-    }
-    while (r.numChildren() > 0) r.removeChild(r.getChildAt(0));
-    r.ads = r.log = r.newGame = r.korova = r.Continue = r.menu = r.dog = r.cat = r.movra = r.lion = nullptr;
-    r.n_score = r.max_score = nullptr;
-    r.timer = nullptr;
-    r.vspishki = rt::Value::undefined();
-  }
 };
