@@ -1,6 +1,7 @@
 #include "sdl_audio_sink.hpp"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 
@@ -25,6 +26,18 @@ class SdlAudioSink : public rt::AudioSink {
   SDL_AudioDeviceID device_;
 };
 
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA reports a missing device on stderr by itself, several lines of it,
+// before SDL tells us; our own line says it once. SDL uses the same library.
+void silenceAlsaErrors() {
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (setHandler) setHandler(ignoreAlsaError);
+}
+
 void pullFromMixer(void* mixer, Uint8* stream, int bytes) {
   static_cast<rt::Mixer*>(mixer)->mix(reinterpret_cast<std::int16_t*>(stream),
                                       std::size_t(bytes) / (kChannels * sizeof(std::int16_t)));
@@ -35,6 +48,7 @@ void pullFromMixer(void* mixer, Uint8* stream, int bytes) {
 std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer) {
   // SIGINT and SIGTERM belong to the GLib main loop, not to SDL.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  silenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     std::fprintf(stderr, "dorvelinka: no sound: %s\n", SDL_GetError());
     return nullptr;
