@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -99,7 +100,10 @@ class WebKitView : public rt::WebViewBackend {
         v->loadFailed_ = false;
         break;
       case WEBKIT_LOAD_COMMITTED:
-        if (!committedPageIsGood(view)) v->loadFailed_ = true;
+        if (!committedPageIsGood(view)) {
+          v->loadFailed_ = true;
+          reportFailure(webkit_web_view_get_uri(view), "the server answered with an error");
+        }
         break;
       case WEBKIT_LOAD_FINISHED: {
         const bool succeeded = v->loading_ && !v->loadFailed_;
@@ -124,9 +128,23 @@ class WebKitView : public rt::WebViewBackend {
   }
 
   // TRUE: WebKit shows no error page of its own; the old page stays.
-  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer self) {
+  static gboolean onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer self) {
     static_cast<WebKitView*>(self)->loadFailed_ = true;
+    // A load replaced by a newer one, or stopped by our own guard, is no
+    // failure worth telling anyone about.
+    bool expected = error && (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED) ||
+                              g_error_matches(error, WEBKIT_POLICY_ERROR,
+                                              WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE));
+    if (!expected) reportFailure(uri, error ? error->message : "unknown error");
     return TRUE;
+  }
+
+  static void reportFailure(const char* uri, const char* why) {
+    std::string shown = uri ? uri : "";
+    if (shown.size() > 200) shown.resize(200);
+    for (char& c : shown)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    std::cerr << "web view: " << shown << " did not load: " << why << "\n";
   }
 
   // --- location changes ----------------------------------------------------
