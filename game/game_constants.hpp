@@ -8,6 +8,9 @@ inline constexpr int NO_RECORD = -1;    // stored best score while there is none
 inline constexpr int MENU_FRAME = 3;    // root frame of the main menu
 inline constexpr int GAME_FRAME = 4;    // root frame of the game screen
 inline constexpr double SHOW_INTERVAL_MS = 2400;
+// Longer than any child will ever repeat; only an edited or damaged store
+// holds a longer saved length, and building that whole would take all memory.
+inline constexpr int MAX_SEQUENCE_LENGTH = 100000;
 
 inline constexpr const char* STORE_NAME = "movra_Dorvelinka";
 inline constexpr const char* KEY_BEST = "maxScore";

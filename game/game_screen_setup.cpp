@@ -1,5 +1,7 @@
 // Entering the game screen: a fresh game or the saved one, the first
 // sequence, the show timer and the screen's listeners.
+#include <iostream>
+
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 #include "math.hpp"
@@ -49,8 +51,11 @@ rt::Value randomAnimal() { return rt::Value(rt::Math::floor(rt::Math::random() *
 void MainTimeline::generateSequence() {
   auto sequence = vspishki.as<rt::Array>();
   if (!sequence) return;
+  if (rt::looseGreater(faza, MAX_SEQUENCE_LENGTH))
+    std::cerr << "game: a sequence length of " << rt::numberToString(faza.toNumber()) << " is beyond "
+              << MAX_SEQUENCE_LENGTH << "; building the first " << MAX_SEQUENCE_LENGTH << " animals only\n";
   i = 0;
-  while (rt::looseLess(i, faza)) {
+  while (rt::looseLess(i, faza) && rt::looseLess(i, MAX_SEQUENCE_LENGTH)) {
     sequence->set(i, randomAnimal());
     if (rt::looseGreater(i, rt::Value(0))) {
       rt::Value previous(i.toNumber() - 1);

@@ -25,7 +25,13 @@ class Value {
   Value(std::nullptr_t) : v_(Null{}) {}
   Value(bool b) : v_(b) {}
   Value(int i) : v_(static_cast<std::int64_t>(i)) {}
-  Value(std::int64_t i) : v_(i) {}
+  // The language's numbers are doubles: an integer that a double cannot
+  // hold exactly (beyond 2^53) is kept as the double nearest to it.
+  Value(std::int64_t i) {
+    constexpr std::int64_t exact = std::int64_t{1} << 53;
+    if (i > exact || i < -exact) v_ = static_cast<double>(i);
+    else v_ = i;
+  }
   Value(double d) : v_(d) {}
   Value(const char* s) : v_(std::string(s)) {}
   Value(std::string s) : v_(std::move(s)) {}

@@ -1,0 +1,91 @@
+#pragma once
+// Runs part of a test in a forked child, so that what it does to its
+// process (resource limits, ignored signals, a private mount namespace, a
+// SIGKILL) cannot touch the test process. The child's stderr is collected,
+// and the body's result string comes back as the child's report.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <string>
+
+namespace faults {
+
+// A body that cannot set up its conditions here exits with this code; its
+// report says why.
+inline constexpr int kChildSkipped = 77;
+
+struct ChildOutcome {
+  bool exited = false;  // false: killed by a signal
+  int code = -1;        // exit code, or the signal number when killed
+  std::string stderrText;
+  std::string report;
+};
+
+inline std::string readToEnd(int fd) {
+  std::string out;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
+    else if (n == 0 || errno != EINTR) break;
+  }
+  return out;
+}
+
+inline void writeAllTo(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      return;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Leaves the child at once with kChildSkipped and `why` as its report.
+[[noreturn]] inline void skipChild(int reportFd, const std::string& why) {
+  writeAllTo(reportFd, why);
+  std::_Exit(kChildSkipped);
+}
+
+// `body` gets the report descriptor (for skipChild) and returns its report;
+// an empty report means every check in the child passed.
+inline ChildOutcome runInChild(const std::function<std::string(int reportFd)>& body) {
+  int errPipe[2], reportPipe[2];
+  if (::pipe2(errPipe, O_CLOEXEC) != 0 || ::pipe2(reportPipe, O_CLOEXEC) != 0) return {};
+  std::cout.flush();
+  std::cerr.flush();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(errPipe[0]);
+    ::close(reportPipe[0]);
+    ::dup2(errPipe[1], STDERR_FILENO);
+    const std::string report = body(reportPipe[1]);
+    std::cerr.flush();
+    writeAllTo(reportPipe[1], report);
+    std::_Exit(0);  // no exit handlers: they belong to the test process
+  }
+  ::close(errPipe[1]);
+  ::close(reportPipe[1]);
+  ChildOutcome out;
+  // Both pipes are small; the child finishes its stderr before its report.
+  out.stderrText = readToEnd(errPipe[0]);
+  out.report = readToEnd(reportPipe[0]);
+  ::close(errPipe[0]);
+  ::close(reportPipe[0]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  out.exited = WIFEXITED(status);
+  out.code = out.exited ? WEXITSTATUS(status) : WTERMSIG(status);
+  return out;
+}
+
+}  // namespace faults
