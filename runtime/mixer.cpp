@@ -30,6 +30,7 @@ void Mixer::start(std::shared_ptr<const Pcm> pcm) {
   v.frames = pcm->frames();
   v.pcm = std::move(pcm);
   std::lock_guard lock(startedMutex_);
+  if (started_.size() >= kMaxWaitingVoices) started_.erase(started_.begin());
   started_.push_back(std::move(v));
 }
 

@@ -5,7 +5,10 @@
 // when it ends; nothing else stops it.
 //
 // The mixer's clock is the sound it has mixed: while nobody pulls, voices
-// wait and no time passes for them.
+// wait and no time passes for them. At most kMaxWaitingVoices wait; a voice
+// started beyond that drops the one that has waited longest, so a mixer
+// that nobody pulls (no sound device) does not keep every voice ever
+// started.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +25,7 @@ class Mixer {
   // Room for this many voices at once is reserved up front so that mix()
   // never allocates; voices started beyond it wait until others end.
   explicit Mixer(std::size_t maxVoices = 32);
+  static constexpr std::size_t kMaxWaitingVoices = 1024;
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 

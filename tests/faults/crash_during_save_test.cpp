@@ -38,6 +38,9 @@ constexpr int kKills = 200;
   auto so = store.getLocal(kStoreName);
   auto& data = *so->data();
   std::int64_t counter = data.get("Score").isInteger() ? data.get("Score").asInteger() : 0;
+  // Ready: the store is open. The parent times most kills from here, so
+  // that they land among the flushes however slowly this child started.
+  if (::write(reportFd, &counter, sizeof counter) != sizeof counter) std::_Exit(2);
   for (;;) {
     ++counter;
     data.set("Score", counter);
@@ -86,10 +89,12 @@ TEST(CrashDuringSave, EveryKillLeavesTheLastReportedCounterOrANewerOne) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // Most kills land in a flush; a few land before the store is even open.
-  std::uniform_int_distribution<int> delayUs(0, 12000);
+  // Most kills land among the flushes; one in ten comes before the store
+  // is even open.
+  std::uniform_int_distribution<int> delayUs(0, 4000);
+  std::bernoulli_distribution early(0.1);
 
-  std::int64_t reported = 0;
+  std::int64_t reported = 0, stored = 0;
   int killsWithATemporaryLeft = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
@@ -102,7 +107,14 @@ TEST(CrashDuringSave, EveryKillLeavesTheLastReportedCounterOrANewerOne) {
       flushForever(dir, pipeFds[1]);
     }
     ::close(pipeFds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    std::int64_t ready = 0;
+    if (early(random)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random) / 8));
+    } else {
+      ASSERT_EQ(::read(pipeFds[0], &ready, sizeof ready), ssize_t(sizeof ready)) << "the child did not start";
+      ASSERT_EQ(ready, stored) << "the child did not start from the stored counter";
+      std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -121,7 +133,7 @@ TEST(CrashDuringSave, EveryKillLeavesTheLastReportedCounterOrANewerOne) {
     const auto parsed = nlohmann::json::parse(text.str(), nullptr, false);
     ASSERT_TRUE(parsed.is_object()) << "torn file: " << text.str();
     ASSERT_TRUE(parsed["Score"].is_number_integer()) << text.str();
-    const auto stored = parsed["Score"].get<std::int64_t>();
+    stored = parsed["Score"].get<std::int64_t>();
     ASSERT_GE(stored, reported);
     // A flush writes all keys or none.
     ASSERT_EQ(parsed["Faza"], parsed["Score"]);
