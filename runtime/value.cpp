@@ -1,5 +1,8 @@
 #include "value.hpp"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -73,7 +76,10 @@ double stringToNumber(std::string_view s) {
   }
   if (i != n) return kNaN;
   std::string text(s);  // strtod needs a terminated string; sign included
-  return std::strtod(text.c_str(), nullptr);
+  // The language's decimal point is '.', whatever the user's locale says
+  // (GTK sets LC_NUMERIC from the environment: "2.5" read as 2 in ru_RU).
+  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return ::strtod_l(text.c_str(), nullptr, cLocale);
 }
 
 std::string numberToString(double d) {
