@@ -45,7 +45,6 @@ DesktopProgram::DesktopProgram() {
   config.webViews = makeWebViewBackends(*window_);
   config.launcher = makeBrowserLauncher();
   player_ = std::make_unique<rt::Player>(std::move(config));
-  if (auto sink = openSdlAudioSink(player_->audio().mixer())) player_->audio().setSink(std::move(sink));
 
   window_->attach(player_->stage(), *renderer_);
   loopSource_ = std::make_unique<GlibLoopSource>(player_->loop(), clock_, [this] { window_->redrawDamage(); });
@@ -57,6 +56,7 @@ DesktopProgram::~DesktopProgram() {
   // Input and the loop stop first; then the player (its web views are laid
   // over the window, its sound device pulls from its mixer), then the
   // window.
+  if (openSound_) g_source_remove(openSound_);
   pointer_.reset();
   loopSource_.reset();
   window_->detach();
@@ -66,9 +66,21 @@ DesktopProgram::~DesktopProgram() {
 
 int DesktopProgram::run() {
   player_->start();
+  window_->whenFirstDrawn([this] { openSound_ = g_idle_add(openSoundCard, this); });
   window_->show();
   gtk_main();
   return 0;
+}
+
+// Opening a sound card (a sound server, ALSA's device list) can take a
+// while, so the window shows its first picture before. Nothing plays before
+// a click on the menu, and a voice started earlier would wait in the mixer.
+gboolean DesktopProgram::openSoundCard(gpointer self) {
+  auto* program = static_cast<DesktopProgram*>(self);
+  program->openSound_ = 0;
+  rt::AudioEngine& audio = program->player_->audio();
+  if (auto sink = openSdlAudioSink(audio.mixer())) audio.setSink(std::move(sink));
+  return G_SOURCE_REMOVE;
 }
 
 }  // namespace app

@@ -3,6 +3,8 @@
 // runtime's player, driven by the real monotonic clock inside the GTK main
 // loop, drawn in a window, fed by mouse and touch, heard through the sound
 // card, with its store under the user's data directory.
+#include <gtk/gtk.h>
+
 #include <memory>
 
 #include "clock.hpp"
@@ -27,12 +29,15 @@ class DesktopProgram {
   int run();
 
  private:
+  static gboolean openSoundCard(gpointer self);
+
   rt::MonotonicClock clock_;
   std::unique_ptr<rt::Renderer> renderer_;
   std::unique_ptr<StageWindow> window_;
   std::unique_ptr<rt::Player> player_;
   std::unique_ptr<GlibLoopSource> loopSource_;
   std::unique_ptr<PointerBridge> pointer_;
+  guint openSound_ = 0;
 };
 
 }  // namespace app

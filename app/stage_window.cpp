@@ -1,5 +1,7 @@
 #include "stage_window.hpp"
 
+#include <utility>
+
 namespace app {
 namespace {
 // The bars beside a stage that does not fill the window.
@@ -61,7 +63,9 @@ void StageWindow::redrawDamage() {
 }
 
 gboolean StageWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer self) {
-  static_cast<StageWindow*>(self)->draw(cr);
+  auto* w = static_cast<StageWindow*>(self);
+  w->draw(cr);
+  if (w->stage_ && w->firstDrawn_) std::exchange(w->firstDrawn_, nullptr)();
   return TRUE;
 }
 

@@ -39,6 +39,8 @@ class StageWindow {
   GtkWidget* drawingArea() const { return area_; }
   const Letterbox& letterbox() const { return letterbox_; }
   void onLayoutChanged(std::function<void()> listener) { layoutListeners_.push_back(std::move(listener)); }
+  // Called once, just after the stage is first drawn.
+  void whenFirstDrawn(std::function<void()> listener) { firstDrawn_ = std::move(listener); }
 
  private:
   static gboolean onDraw(GtkWidget* widget, cairo_t* cr, gpointer self);
@@ -53,6 +55,7 @@ class StageWindow {
   rt::Stage* stage_ = nullptr;
   rt::Renderer* renderer_ = nullptr;
   std::vector<std::function<void()>> layoutListeners_;
+  std::function<void()> firstDrawn_;
 };
 
 }  // namespace app
