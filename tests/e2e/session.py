@@ -180,14 +180,19 @@ class Program:
         self.started = time.monotonic()
         self.process = subprocess.Popen([program_path()], env=env, stdout=self.stderr,
                                         stderr=subprocess.STDOUT)
+        session.runs.append(self)
         self.window = self._find_window()
         self.x, self.y, self.width, self.height = self.geometry()
 
     def _find_window(self):
-        out = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Дорвелинка$"],
-                             env=self.session.xenv, capture_output=True, text=True, timeout=20)
-        check(out.returncode == 0 and out.stdout.split(), "the window titled Дорвелинка did not appear")
-        return out.stdout.split()[0]
+        # Our own polling rather than xdotool's --sync: a search fails outright
+        # when another window (the web view's) comes or goes during it.
+        def search():
+            check(self.alive(), f"the program ended with status {self.process.returncode} at start-up")
+            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Дорвелинка$"],
+                                 env=self.session.xenv, capture_output=True, text=True, timeout=10)
+            return out.stdout.split()[0] if out.returncode == 0 and out.stdout.split() else None
+        return wait_until(search, 20, "the window titled Дорвелинка", interval=0.05)
 
     def geometry(self):
         out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window],
@@ -236,7 +241,6 @@ class Session:
     def start_program(self):
         audio = os.path.join(self.dir, f"audio-{len(self.runs)}.raw")
         self.program = Program(self, audio)
-        self.runs.append(self.program)
         return self.program
 
     def store_path(self):
@@ -290,9 +294,10 @@ class Session:
         return path
 
     def close(self, keep):
-        if self.program and self.program.alive():
-            self.program.process.kill()
-            self.program.process.wait()
+        for run_ in self.runs:
+            if run_.alive():
+                run_.process.kill()
+                run_.process.wait()
         self.screen.close()
         self.xvfb.stop()
         if keep:

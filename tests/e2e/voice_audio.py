@@ -159,7 +159,9 @@ def check_voices_with_animations(starts, capture_path, audio_clock, assets_dir, 
         # The handler ran within the frame tick before the first frame.
         expected = audio_clock.frame_at(first_frame - tick / 2)
         start, fraction = find_voice(capture, voices[st.animal], expected, int(0.4 * RATE))
-        check(start is not None and fraction > 0.8,
+        # Where three voices overlap the mix saturates and the match drops
+        # (to about 0.75 seen); a voice that is not there gives about -1.
+        check(start is not None and fraction > 0.5,
               f"the {st.animal}'s voice is not in the sound near {expected / RATE:.2f} s (best match {fraction:.2f})")
         written = audio_clock.time_of(start)
         check(written is not None, f"no time known for sound frame {start}")
