@@ -200,12 +200,13 @@ class Squares:
             time.sleep(0.003)
         return seen
 
-    def follow_showing(self, length, first_within):
+    def follow_showing(self, length, first_within, seen=()):
         """Watches a showing of `length` animals as a child would and returns
-        the sequence. The turn is the player's once the last animation has
-        reached its last frame."""
-        sequence = []
-        for k in range(length):
+        the sequence; `seen` are its starts already watched. The turn is the
+        player's once the last animation has reached its last frame."""
+        sequence = [st.animal for st in seen]
+        previous = seen[-1] if seen else None
+        for k in range(len(sequence), length):
             timeout = first_within if k == 0 else 2.4 + 0.6
             start = self.wait_for_start(timeout, f"animal {k + 1} of {length} in the showing")
             if sequence:

@@ -3,6 +3,7 @@
 restart: Continue lights up and resumes it with its score and length, and
 the best score shows on the menu."""
 
+import signal
 import time
 
 import session as s
@@ -10,6 +11,8 @@ from game_screen import (AWAY, CONTINUE, CONTINUE_FILL_POINT, FILL_HIGHLIGHT, FI
                          MENU_BUTTON, MESSAGE_BOX, SCORE_FIELD, Looks, Squares, has_text, open_game_screen,
                          tap_back, wait_for_fill, wait_for_menu)
 from session import check, log, wait_until
+
+STALL = 3.0  # s
 
 
 def check_continue_lights_up(session):
@@ -59,9 +62,26 @@ def scenario(session):
     check(looks.crop(SCORE_FIELD) == three, "Continue did not bring back the score of 3")
     session.screenshot("continued")
 
-    # The saved length: a showing of 4, which the child taps back.
-    sequence = squares.follow_showing(4, first_within=3.2)
-    log(f"first animal {squares.starts[-4].first_frame - shown:.3f} s after the continued game showed")
+    # The saved length: a showing of 4, which the child taps back. The
+    # program is stopped for a while after the first animal (as by a
+    # machine going to sleep): it carries on where it was, the stall is not
+    # made up for with a burst of ticks.
+    first = squares.wait_for_start(3.2, "the first animal of the continued showing")
+    log(f"first animal {first.first_frame - shown:.3f} s after the continued game showed")
+    stopped = time.monotonic()
+    program.process.send_signal(signal.SIGSTOP)
+    time.sleep(STALL)
+    program.process.send_signal(signal.SIGCONT)
+    stall = time.monotonic() - stopped
+    # Replayed frame ticks would end the animation at once; carried on, it
+    # still plays 0.15 s later (a cat, seen from its 7th frame, has 7 to go).
+    squares.idle(0.15)
+    check(first.animal in squares.changed, "the first animal's animation jumped to its end after the stall")
+    second = squares.wait_for_start(2.4 + 0.6, "the second animal after the stall")
+    gap = second.first_frame - first.first_frame
+    check(abs(gap - (2.4 + stall)) < 0.2,
+          f"the second animal came {gap:.2f} s after the first, not 2.4 s plus the {stall:.2f} s stall")
+    sequence = squares.follow_showing(4, first_within=0, seen=(first, second))
     check(session.store() == {"Score": 3, "Faza": 4, "maxScore": 3},
           f"the continued showing should save Score 3 and Faza 4 again, found {session.store()}")
     instructions = looks.crop(MESSAGE_BOX)
