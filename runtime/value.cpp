@@ -3,10 +3,12 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace rt {
 namespace {
@@ -37,17 +39,13 @@ double stringToNumber(std::string_view s) {
   s = s.substr(b, e - b);
   if (s.empty()) return 0.0;
 
+  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
   if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    double r = 0;
-    for (char c : s.substr(2)) {
-      int d;
-      if (c >= '0' && c <= '9') d = c - '0';
-      else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-      else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-      else return kNaN;
-      r = r * 16 + d;
-    }
-    return r;
+    for (char c : s.substr(2))
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return kNaN;
+    // strtod rounds the whole value once; summing digit by digit rounded
+    // at every step once past 2^53 (0x200000000000018 came out 8 short).
+    return ::strtod_l(std::string(s).c_str(), nullptr, cLocale);
   }
 
   std::string_view body = s;
@@ -78,7 +76,6 @@ double stringToNumber(std::string_view s) {
   std::string text(s);  // strtod needs a terminated string; sign included
   // The language's decimal point is '.', whatever the user's locale says
   // (GTK sets LC_NUMERIC from the environment: "2.5" read as 2 in ru_RU).
-  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
   return ::strtod_l(text.c_str(), nullptr, cLocale);
 }
 
@@ -204,11 +201,45 @@ bool looseEquals(const Value& a, const Value& b) {
 }
 
 namespace {
+// The character of UTF-8 text at `i` as the language's UTF-16 code units
+// order it: (unit, second unit of a pair or 0). False for bytes that are
+// not a whole UTF-8 character.
+bool utf16Key(const std::string& s, std::size_t i, std::pair<std::uint32_t, std::uint32_t>& key) {
+  const auto byte = [&](std::size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+  const unsigned b = byte(i);
+  const int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (length == 0) return false;
+  std::uint32_t cp = length == 1 ? b : b & (0x7Fu >> length);
+  for (int k = 1; k < length; ++k) {
+    if ((byte(i + std::size_t(k)) & 0xC0) != 0x80) return false;
+    cp = (cp << 6) | (byte(i + std::size_t(k)) & 0x3F);
+  }
+  if (cp < 0x10000) key = {cp, 0};
+  else key = {0xD800 + ((cp - 0x10000) >> 10), 0xDC00 + (cp & 0x3FF)};
+  return true;
+}
+
+// Strings order by UTF-16 code units in the language. UTF-8's byte order is
+// code point order, which differs where a character beyond U+FFFF (a
+// surrogate pair, D800-DBFF first) meets one from U+E000 to U+FFFF.
+bool utf16Less(const std::string& a, const std::string& b) {
+  const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (ib == b.end()) return false;
+  if (ia == a.end()) return true;
+  // Both differing characters start where the shared prefix's last one ends.
+  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  std::size_t at = static_cast<std::size_t>(ia - a.begin());
+  while (at > 0 && (continues(a[at]) || continues(b[at]))) --at;
+  std::pair<std::uint32_t, std::uint32_t> ka, kb;
+  if (utf16Key(a, at, ka) && utf16Key(b, at, kb)) return ka < kb;
+  return static_cast<unsigned char>(*ia) < static_cast<unsigned char>(*ib);
+}
+
 // The language's abstract relational comparison: true, false, or undefined
 // (NaN involved), returned as 1, 0, -1.
 int compareLess(const Value& x, const Value& y) {
   Value px = toPrimitive(x), py = toPrimitive(y);
-  if (px.isString() && py.isString()) return px.asString() < py.asString() ? 1 : 0;
+  if (px.isString() && py.isString()) return utf16Less(px.asString(), py.asString()) ? 1 : 0;
   if (px.isInteger() && py.isInteger()) return px.asInteger() < py.asInteger() ? 1 : 0;
   double a = px.toNumber(), b = py.toNumber();
   if (std::isnan(a) || std::isnan(b)) return -1;
@@ -240,16 +271,29 @@ void Array::set(std::size_t index, Value v) {
   items_[index] = std::move(v);
 }
 
-Value Array::get(const Value& index) const {
+namespace {
+// The element that `a[index]` names. The language looks up the property
+// named by the index's string form, which is an element only when it is a
+// whole number's own form: a[1.0] and a["1"] are element 1; a["01"],
+// a[true] and a[null] are no element at all.
+std::optional<std::size_t> elementIndex(const Value& index) {
   double d = index.toNumber();
-  if (!isWholeInRange(d) || d < 0) return {};
-  return get(static_cast<std::size_t>(d));
+  if (!index.isNumber()) {
+    if (!index.isString() && !index.isObject()) return std::nullopt;
+    if (numberToString(d) != index.toString()) return std::nullopt;
+  }
+  if (!isWholeInRange(d) || d < 0 || d > 4294967294.0) return std::nullopt;
+  return static_cast<std::size_t>(d);
+}
+}  // namespace
+
+Value Array::get(const Value& index) const {
+  const auto at = elementIndex(index);
+  return at ? get(*at) : Value();
 }
 
 void Array::set(const Value& index, Value v) {
-  double d = index.toNumber();
-  if (!isWholeInRange(d) || d < 0 || d > 4294967294.0) return;
-  set(static_cast<std::size_t>(d), std::move(v));
+  if (const auto at = elementIndex(index)) set(*at, std::move(v));
 }
 
 Value DynamicObject::get(const std::string& key) const {

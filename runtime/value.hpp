@@ -106,7 +106,8 @@ class Array : public Object {
   Value get(std::size_t index) const;
   void set(std::size_t index, Value v);
   // Indexing by an untyped value, as `a[i]` does: a whole, non-negative
-  // number selects an element; anything else reads undefined / writes nothing.
+  // number, or a string that is such a number's own form ("1", not "01"),
+  // selects an element; anything else reads undefined / writes nothing.
   Value get(const Value& index) const;
   void set(const Value& index, Value v);
   void push(Value v) { items_.push_back(std::move(v)); }

@@ -36,8 +36,10 @@ namespace {
 
 #ifdef DORV_SANITIZED
 constexpr int kScale = 10;
+constexpr bool kHeapIsMalloc = false;  // the sanitizer's allocator: mallinfo2 cannot see it
 #else
 constexpr int kScale = 1;
+constexpr bool kHeapIsMalloc = true;
 #endif
 constexpr int kRoundTrips = 10'000 / kScale;
 constexpr std::int64_t kTaps = 100'000 / kScale;
@@ -166,10 +168,8 @@ TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
       ASSERT_TRUE(isWhole(stored["maxScore"]) && stored["maxScore"] >= child.best) << stored;
       ASSERT_EQ(stored.size(), 3u) << stored;
     }
-#ifndef DORV_SANITIZED
-    if (trip == warmUp) heapAfterWarmUp = heapInUse();
-    if (trip > warmUp) heapPeak = std::max(heapPeak, heapInUse());
-#endif
+    if (kHeapIsMalloc && trip == warmUp) heapAfterWarmUp = heapInUse();
+    if (kHeapIsMalloc && trip > warmUp) heapPeak = std::max(heapPeak, heapInUse());
   }
   EXPECT_GE(child.taps, kTaps);
   EXPECT_GT(child.wrongTaps, kTaps / 20);
@@ -182,12 +182,12 @@ TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
   RecordProperty("taps_during_showings", std::to_string(child.tapsDuringShowings));
   RecordProperty("best", child.best);
   RecordProperty("virtual_seconds", std::to_string(s.p().now() / 1'000'000));
-#ifndef DORV_SANITIZED
-  // Flat: what a trip may leave behind is a rounding error, not a record.
-  RecordProperty("heap_growth_bytes", std::to_string(heapPeak - std::min(heapPeak, heapAfterWarmUp)));
-  EXPECT_LT(heapPeak - std::min(heapPeak, heapAfterWarmUp), std::size_t{64} << 10)
-      << "heap after warm-up " << heapAfterWarmUp << ", peak later " << heapPeak;
-#endif
+  if (kHeapIsMalloc) {
+    // Flat: what a trip may leave behind is a rounding error, not a record.
+    RecordProperty("heap_growth_bytes", std::to_string(heapPeak - std::min(heapPeak, heapAfterWarmUp)));
+    EXPECT_LT(heapPeak - std::min(heapPeak, heapAfterWarmUp), std::size_t{64} << 10)
+        << "heap after warm-up " << heapAfterWarmUp << ", peak later " << heapPeak;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+#pragma once
+// Bytes as the store's file at start-up. Opening the store never fails
+// the program: a file that is a JSON object gives every key whose value a
+// store can hold (scalars and arrays of scalars), each exactly; anything
+// else is moved aside intact and the store starts empty. Whatever was read
+// survives a flush and a restart unchanged. Returns what went wrong, or an
+// empty string.
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "shared_object.hpp"
+#include "value.hpp"
+
+namespace fuzz {
+
+namespace detail {
+
+// One scratch directory per process, on a tmpfs where there is one (each
+// flush syncs), removed at exit.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path().string()) +
+                          "/dorv-fuzz-store-XXXXXX";
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+inline const std::filesystem::path& scratch() {
+  static ScratchDir dir;
+  return dir.path();
+}
+
+inline std::string readBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What a store must make of one JSON value: the value, or nothing for a
+// value it cannot hold.
+inline bool scalarMatches(const nlohmann::json& j, const rt::Value& v) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return v.isNull();
+    case nlohmann::json::value_t::boolean: return v.isBoolean() && v.asBoolean() == j.get<bool>();
+    case nlohmann::json::value_t::string: return v.isString() && v.asString() == j.get<std::string>();
+    case nlohmann::json::value_t::number_integer:
+      return v.isNumber() && v.toNumber() == static_cast<double>(j.get<std::int64_t>());
+    case nlohmann::json::value_t::number_unsigned:
+      return v.isNumber() && v.toNumber() == static_cast<double>(j.get<std::uint64_t>());
+    case nlohmann::json::value_t::number_float: {
+      const double d = j.get<double>();
+      return v.kind() == rt::Value::Kind::Number && v.toNumber() == d && std::signbit(v.toNumber()) == std::signbit(d);
+    }
+    default: return false;
+  }
+}
+
+inline bool storable(const nlohmann::json& j) {
+  if (j.is_object()) return false;
+  if (j.is_array()) {
+    for (const auto& e : j)
+      if (e.is_object() || e.is_array()) return false;
+  }
+  return true;
+}
+
+inline bool matches(const nlohmann::json& j, const rt::Value& v) {
+  if (!j.is_array()) return scalarMatches(j, v);
+  auto array = v.as<rt::Array>();
+  if (!array || array->length() != j.size()) return false;
+  for (std::size_t i = 0; i < j.size(); ++i)
+    if (!scalarMatches(j[i], array->items()[i])) return false;
+  return true;
+}
+
+// The same contents, kind for kind.
+inline bool sameData(const rt::DynamicObject& x, const rt::DynamicObject& y) {
+  if (x.properties().size() != y.properties().size()) return false;
+  for (const auto& [key, v] : x.properties()) {
+    if (!y.has(key)) return false;
+    const rt::Value w = y.get(key);
+    if (v.kind() != w.kind()) return false;
+    if (auto a = v.as<rt::Array>()) {
+      auto b = w.as<rt::Array>();
+      if (!b || a->length() != b->length()) return false;
+      for (std::size_t i = 0; i < a->length(); ++i)
+        if (a->items()[i].kind() != b->items()[i].kind() || !rt::strictEquals(a->items()[i], b->items()[i]))
+          return false;
+    } else if (!rt::strictEquals(v, w) && !(v.isNumber() && std::isnan(v.toNumber()))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace detail
+
+inline std::string checkStoreFile(const std::uint8_t* data, std::size_t size) {
+  namespace fs = std::filesystem;
+  const fs::path& dir = detail::scratch();
+  if (dir.empty()) return "no scratch directory";
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) fs::remove_all(e.path(), ec);
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const fs::path file = dir / "s.json";
+  std::ofstream(file, std::ios::binary) << bytes;
+
+  rt::SharedObjectStore store(dir);
+  auto so = store.getLocal("s");
+  const rt::DynamicObject& held = *so->data();
+
+  const nlohmann::json parsed = nlohmann::json::parse(bytes, nullptr, false);
+  if (parsed.is_object()) {
+    if (detail::readBytes(file) != bytes) return "a readable file was changed by opening it";
+    std::size_t expected = 0;
+    for (const auto& [key, j] : parsed.items()) {
+      if (!detail::storable(j)) {
+        if (held.has(key)) return "kept a value a store cannot hold: " + key;
+        continue;
+      }
+      ++expected;
+      if (!held.has(key) || !detail::matches(j, held.get(key))) return "read " + key + " wrongly";
+    }
+    if (held.properties().size() != expected) return "read keys the file does not have";
+  } else {
+    if (!held.properties().empty()) return "a damaged file gave values";
+    if (fs::exists(file)) return "a damaged file was left in the store's place";
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      kept = kept || (e.path().filename().string().starts_with("s.json.corrupt-") && detail::readBytes(e.path()) == bytes);
+    if (!kept) return "a damaged file was not kept aside intact";
+  }
+
+  if (so->flush() != rt::FlushStatus::Flushed) return "flush failed";
+  rt::SharedObjectStore restarted(dir);
+  if (!detail::sameData(held, *restarted.getLocal("s")->data())) return "the values changed across a flush";
+  return "";
+}
+
+}  // namespace fuzz
