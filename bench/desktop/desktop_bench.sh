@@ -10,7 +10,9 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target dorvelinka bare_gtk_window >/dev/null
 
 exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -br: a black root, painted again where a window goes, so one run never
+# sees the last run's window.
+Xvfb -displayfd "$fd" -br -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 read -r -u "$fd" display

@@ -109,10 +109,19 @@ def tree_sum(pids, figure):
 
 
 def run_once(screen, command, env, ready, rest):
+    # The last run's window may linger on the screen for a moment after its
+    # process has gone.
+    def showing():
+        return all(screen.pixel(x, y) == colour for x, y, colour in ready)
+    deadline = time.monotonic() + 5
+    while showing():
+        if time.monotonic() > deadline:
+            sys.exit("measure: the screen still shows the last run's window")
+        time.sleep(0.01)
     started = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = started + 20
-    while not all(screen.pixel(x, y) == colour for x, y, colour in ready):
+    while not showing():
         if time.monotonic() > deadline or process.poll() is not None:
             process.kill()
             sys.exit(f"measure: {command[0]} never showed its first frame")

@@ -51,7 +51,9 @@ class Xvfb:
     def __init__(self, width=1280, height=1024):
         read_fd, write_fd = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", f"{width}x{height}x24",
+            # -br: a black root, painted again where a window goes, so a closed
+            # window never lingers on the screen for the next run to see.
+            ["Xvfb", "-displayfd", str(write_fd), "-br", "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
