@@ -37,6 +37,12 @@ class WebKitView : public rt::WebViewBackend {
       : owner_(owner), shared_(std::move(shared)) {
     view_ = webkit_web_view_new_with_context(shared_->context);
     g_object_ref_sink(view_);
+    // Composited pages reach the window outside GTK's drawing, so the
+    // stage's redraws beneath painted over the strip (an animal in the
+    // bottom row left its square on the page). The strip's page needs no
+    // compositing.
+    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_)),
+                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
