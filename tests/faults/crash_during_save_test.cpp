@@ -93,6 +93,9 @@ TEST(CrashDuringSave, EveryKillLeavesTheLastReportedCounterOrANewerOne) {
   // is even open.
   std::uniform_int_distribution<int> delayUs(0, 4000);
   std::bernoulli_distribution early(0.1);
+  // And one in four waits for a whole flush first, so that however slow the
+  // machine (a sanitizer build under load), some flushes do complete.
+  std::bernoulli_distribution afterAFlush(0.25);
 
   std::int64_t reported = 0, stored = 0;
   int killsWithATemporaryLeft = 0;
@@ -113,6 +116,9 @@ TEST(CrashDuringSave, EveryKillLeavesTheLastReportedCounterOrANewerOne) {
     } else {
       ASSERT_EQ(::read(pipeFds[0], &ready, sizeof ready), ssize_t(sizeof ready)) << "the child did not start";
       ASSERT_EQ(ready, stored) << "the child did not start from the stored counter";
+      std::int64_t flushed = 0;
+      if (afterAFlush(random) && ::read(pipeFds[0], &flushed, sizeof flushed) == ssize_t(sizeof flushed))
+        reported = flushed;
       std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
     }
     ::kill(child, SIGKILL);
