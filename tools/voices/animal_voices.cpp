@@ -28,14 +28,19 @@ std::array<Contour, 4> fixedBandwidths(double b1, double b2, double b3, double b
   return {Contour(b1), Contour(b2), Contour(b3), Contour(b4)};
 }
 
+// Every voice starts sounding at once, behind a fade-in of a few
+// milliseconds: the MP3 coding delay before it already takes most of the
+// frame tick within which a voice should be heard.
+
 // "Mi-aa-u": a small, high voice. The pitch climbs to about 850 Hz and sinks
 // again while the mouth opens from "i" to a wide "a" and rounds to "u".
 std::vector<VoiceSegment> meow() {
   VoiceSegment m;
-  m.start = 0.03;
+  m.start = 0.0;
   m.length = 1.08;
   m.pitch = {{0.0, 500}, {0.12, 620}, {0.32, 820}, {0.50, 860}, {0.75, 700}, {0.97, 540}, {1.08, 470}};
-  m.loudness = {{0.0, 0.0}, {0.08, 0.45}, {0.25, 1.0}, {0.60, 0.95}, {0.85, 0.55}, {1.00, 0.15}, {1.08, 0.0}};
+  m.loudness = {{0.0, 0.0}, {0.006, 0.2}, {0.08, 0.45}, {0.25, 1.0},
+                {0.60, 0.95}, {0.85, 0.55}, {1.00, 0.15}, {1.08, 0.0}};
   m.tilt = {{0.0, 1.5}, {0.25, 0.4}, {0.65, 0.5}, {1.08, 1.4}};
   m.breath = {{0.0, 0.06}, {0.5, 0.03}, {1.08, 0.08}};
   m.formants = formantPath({{0.00, 600, 2700, 4300, 6000},
@@ -57,10 +62,11 @@ std::vector<VoiceSegment> meow() {
 // three grunts dying away, as lions end a roar.
 std::vector<VoiceSegment> roar() {
   VoiceSegment r;
-  r.start = 0.03;
+  r.start = 0.0;
   r.length = 1.75;
   r.pitch = {{0.0, 95}, {0.30, 145}, {0.70, 190}, {1.10, 170}, {1.50, 120}, {1.75, 90}};
-  r.loudness = {{0.0, 0.0}, {0.15, 0.3}, {0.60, 0.9}, {0.90, 1.0}, {1.30, 0.8}, {1.60, 0.3}, {1.75, 0.0}};
+  r.loudness = {{0.0, 0.0}, {0.006, 0.12}, {0.15, 0.3}, {0.60, 0.9},
+                {0.90, 1.0}, {1.30, 0.8}, {1.60, 0.3}, {1.75, 0.0}};
   r.tilt = {{0.0, 1.4}, {0.8, 0.9}, {1.75, 1.4}};
   r.breath = {{0.0, 1.0}, {0.8, 0.75}, {1.75, 1.1}};
   r.formants = formantPath({{0.00, 380, 800, 2100, 3200},
@@ -93,8 +99,9 @@ std::vector<VoiceSegment> roar() {
 }
 
 // "Woof-woof-woof": short, sharp barks around 300-600 Hz, each with a burst
-// of breath at the start and a fast decay. The first two fall on the dog's
-// open-mouth frames.
+// of breath at the start and a fast decay. The first comes at once, so the
+// dog is heard as soon as it is shown; the second falls on its open-mouth
+// frames.
 std::vector<VoiceSegment> barks() {
   VoiceSegment b;
   b.length = 0.17;
@@ -114,7 +121,7 @@ std::vector<VoiceSegment> barks() {
   b.breathPulsing = 0.3;
 
   std::vector<VoiceSegment> out;
-  const double starts[] = {0.10, 0.38, 0.70};
+  const double starts[] = {0.005, 0.38, 0.70};
   const double pitchFactors[] = {1.0, 1.04, 0.93};
   const double levels[] = {1.0, 0.95, 0.75};
   for (int i = 0; i < 3; ++i) {
@@ -133,10 +140,11 @@ std::vector<VoiceSegment> barks() {
 // while the pitch rises a little, and closes again as it falls.
 std::vector<VoiceSegment> moo() {
   VoiceSegment m;
-  m.start = 0.04;
+  m.start = 0.0;
   m.length = 2.15;
   m.pitch = {{0.0, 115}, {0.30, 130}, {0.80, 160}, {1.40, 152}, {1.90, 128}, {2.15, 108}};
-  m.loudness = {{0.0, 0.0}, {0.15, 0.45}, {0.40, 0.6}, {0.90, 1.0}, {1.60, 0.9}, {2.00, 0.35}, {2.15, 0.0}};
+  m.loudness = {{0.0, 0.0}, {0.008, 0.2}, {0.15, 0.45}, {0.40, 0.6},
+                {0.90, 1.0}, {1.60, 0.9}, {2.00, 0.35}, {2.15, 0.0}};
   m.tilt = {{0.0, 2.4}, {0.40, 2.0}, {0.90, 1.4}, {1.60, 1.5}, {2.15, 2.0}};
   m.breath = {{0.0, 0.03}, {1.0, 0.06}, {2.15, 0.1}};
   m.formants = formantPath({{0.00, 250, 1100, 2300, 3300},
