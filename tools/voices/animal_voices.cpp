@@ -58,61 +58,81 @@ std::vector<VoiceSegment> meow() {
   return {m};
 }
 
-// A big lion: one long swelling "aaoouu" roar, low, rough and noisy, then
-// three grunts dying away, as lions end a roar.
+// A big lion: one long swelling "aaoouu" roar, rough and noisy, then three
+// grunts dying away, as lions end a roar. The pitch and the open vowels sit
+// high enough that its harmonics carry on a small speaker, and the last
+// grunt has died away by 2.2 s, before the next animal is shown at 2.4 s.
 std::vector<VoiceSegment> roar() {
   VoiceSegment r;
   r.start = 0.0;
-  r.length = 1.75;
-  r.pitch = {{0.0, 95}, {0.30, 145}, {0.70, 190}, {1.10, 170}, {1.50, 120}, {1.75, 90}};
-  r.loudness = {{0.0, 0.0}, {0.006, 0.12}, {0.15, 0.3}, {0.60, 0.9},
-                {0.90, 1.0}, {1.30, 0.8}, {1.60, 0.3}, {1.75, 0.0}};
-  r.tilt = {{0.0, 1.4}, {0.8, 0.9}, {1.75, 1.4}};
-  r.breath = {{0.0, 1.0}, {0.8, 0.75}, {1.75, 1.1}};
-  r.formants = formantPath({{0.00, 380, 800, 2100, 3200},
-                            {0.50, 680, 1150, 2300, 3300},
-                            {1.10, 600, 1000, 2250, 3200},
-                            {1.75, 400, 780, 2100, 3000}});
+  r.length = 1.5;
+  r.pitch = {{0.0, 120}, {0.25, 160}, {0.60, 210}, {0.95, 190}, {1.30, 140}, {1.5, 110}};
+  r.loudness = {{0.0, 0.0}, {0.006, 0.25}, {0.12, 0.45}, {0.50, 0.9},
+                {0.80, 1.0}, {1.12, 0.8}, {1.38, 0.3}, {1.5, 0.0}};
+  r.tilt = {{0.0, 1.1}, {0.7, 0.6}, {1.5, 1.0}};
+  r.breath = {{0.0, 0.9}, {0.7, 0.6}, {1.5, 1.0}};
+  r.formants = formantPath({{0.00, 520, 1000, 2300, 3300},
+                            {0.45, 800, 1300, 2500, 3500},
+                            {0.95, 720, 1200, 2450, 3400},
+                            {1.50, 520, 950, 2300, 3200}});
   r.bandwidths = fixedBandwidths(160, 220, 320, 420);
   r.jitter = 0.08;
   r.shimmer = 0.35;
   r.roughnessHz = 70.0;
-  r.subharmonic = 0.4;
+  r.subharmonic = 0.2;
   r.breathPulsing = 0.8;
   r.seed = 21;
 
   std::vector<VoiceSegment> out{r};
-  const double gruntStarts[] = {1.92, 2.22, 2.50};
-  const double gruntLevels[] = {0.55, 0.42, 0.32};
+  const double gruntStarts[] = {1.62, 1.82, 2.00};
+  const double gruntLengths[] = {0.16, 0.14, 0.13};
+  const double gruntLevels[] = {0.6, 0.46, 0.34};
   for (int i = 0; i < 3; ++i) {
     VoiceSegment g = r;
     g.start = gruntStarts[i];
-    g.length = 0.24 - 0.02 * i;
-    g.pitch = {{0.0, 120}, {0.06, 135}, {g.length, 85}};
-    g.loudness = Contour{{0.0, 0.0}, {0.03, 1.0}, {0.10, 0.7}, {g.length, 0.0}}.scaled(gruntLevels[i]);
-    g.breath = Contour(1.1);
-    g.formants = formantPath({{0.0, 450, 850, 2100, 3100}, {0.06, 550, 950, 2200, 3200}, {g.length, 400, 800, 2100, 3000}});
+    g.length = gruntLengths[i];
+    g.pitch = {{0.0, 135}, {0.05, 150}, {g.length, 100}};
+    g.loudness = Contour{{0.0, 0.0}, {0.025, 1.0}, {0.08, 0.6}, {g.length, 0.0}}.scaled(gruntLevels[i]);
+    g.tilt = Contour(0.9);
+    g.breath = Contour(1.0);
+    g.formants = formantPath({{0.0, 550, 1000, 2300, 3300}, {0.05, 680, 1150, 2400, 3400}, {g.length, 500, 900, 2200, 3200}});
     g.seed = 22 + i;
     out.push_back(g);
   }
   return out;
 }
 
-// "Woof-woof-woof": short, sharp barks around 300-600 Hz, each with a burst
-// of breath at the start and a fast decay. The first comes at once, so the
-// dog is heard as soon as it is shown; the second falls on its open-mouth
-// frames.
+// "Rrr, woof! ... woof!": two short, sharp barks around 300-600 Hz, each
+// with a burst of breath at the start and a fast decay, on the two runs of
+// frames where the dog's mouth is open (about 0.1-0.2 s and 0.35-0.5 s after
+// the game starts it). Before the first, while its eyes are shut, a soft
+// low growl, so the dog is heard as soon as it is shown.
 std::vector<VoiceSegment> barks() {
+  VoiceSegment growl;
+  growl.start = 0.0;
+  growl.length = 0.105;
+  growl.pitch = {{0.0, 150}, {0.105, 170}};
+  growl.loudness = {{0.0, 0.0}, {0.006, 0.04}, {0.07, 0.055}, {0.105, 0.0}};
+  growl.tilt = Contour(1.0);
+  growl.breath = Contour(0.8);
+  growl.formants = formantPath({{0.0, 450, 1000, 2400, 3400}, {0.105, 550, 1150, 2500, 3500}});
+  growl.bandwidths = fixedBandwidths(150, 200, 280, 380);
+  growl.jitter = 0.1;
+  growl.shimmer = 0.4;
+  growl.roughnessHz = 60.0;
+  growl.breathPulsing = 0.9;
+  growl.seed = 30;
+
   VoiceSegment b;
-  b.length = 0.17;
-  b.pitch = {{0.0, 420}, {0.02, 560}, {0.06, 520}, {0.17, 330}};
-  b.loudness = {{0.0, 0.0}, {0.006, 1.0}, {0.03, 0.85}, {0.09, 0.35}, {0.17, 0.0}};
-  b.tilt = {{0.0, 0.9}, {0.17, 1.4}};
-  b.breath = {{0.0, 1.3}, {0.025, 0.4}, {0.17, 0.3}};
+  b.length = 0.09;
+  b.pitch = {{0.0, 440}, {0.015, 580}, {0.04, 530}, {0.09, 360}};
+  b.loudness = {{0.0, 0.0}, {0.004, 1.0}, {0.03, 0.9}, {0.06, 0.7}, {0.09, 0.0}};
+  b.tilt = {{0.0, 0.9}, {0.09, 1.4}};
+  b.breath = {{0.0, 1.3}, {0.018, 0.4}, {0.09, 0.3}};
   b.formants = formantPath({{0.00, 450, 1000, 2400, 3500},
-                            {0.03, 800, 1500, 2700, 3800},
-                            {0.12, 650, 1300, 2600, 3600},
-                            {0.17, 500, 1100, 2500, 3500}});
+                            {0.02, 800, 1500, 2700, 3800},
+                            {0.06, 650, 1300, 2600, 3600},
+                            {0.09, 500, 1100, 2500, 3500}});
   b.bandwidths = fixedBandwidths(130, 180, 260, 360);
   b.jitter = 0.04;
   b.shimmer = 0.15;
@@ -120,13 +140,15 @@ std::vector<VoiceSegment> barks() {
   b.subharmonic = 0.15;
   b.breathPulsing = 0.3;
 
-  std::vector<VoiceSegment> out;
-  const double starts[] = {0.005, 0.38, 0.70};
-  const double pitchFactors[] = {1.0, 1.04, 0.93};
-  const double levels[] = {1.0, 0.95, 0.75};
-  for (int i = 0; i < 3; ++i) {
+  std::vector<VoiceSegment> out{growl};
+  const double starts[] = {0.108, 0.362};
+  const double lengths[] = {0.09, 0.1};
+  const double pitchFactors[] = {1.0, 0.96};
+  const double levels[] = {1.0, 0.95};
+  for (int i = 0; i < 2; ++i) {
     VoiceSegment one = b;
     one.start = starts[i];
+    one.length = lengths[i];
     one.pitch = b.pitch.scaled(pitchFactors[i]);
     one.loudness = b.loudness.scaled(levels[i]);
     one.seed = 31 + i;
@@ -135,29 +157,30 @@ std::vector<VoiceSegment> barks() {
   return out;
 }
 
-// "Mmm-ooo": a long low moo. It starts hummed through a closed mouth (low,
-// narrow formants and a dark source), then the mouth slowly opens into "oo"
-// while the pitch rises a little, and closes again as it falls.
+// "Mmm-ooo": a long moo. It starts half-hummed, the mouth opens into a wide
+// "oo-ah" while the pitch rises a little, and closes again as it falls. The
+// source is bright and the vowel open enough that the moo's harmonics, not
+// its low fundamental, carry it on a small speaker.
 std::vector<VoiceSegment> moo() {
   VoiceSegment m;
   m.start = 0.0;
   m.length = 2.15;
-  m.pitch = {{0.0, 115}, {0.30, 130}, {0.80, 160}, {1.40, 152}, {1.90, 128}, {2.15, 108}};
-  m.loudness = {{0.0, 0.0}, {0.008, 0.2}, {0.15, 0.45}, {0.40, 0.6},
+  m.pitch = {{0.0, 120}, {0.30, 138}, {0.80, 168}, {1.40, 158}, {1.90, 132}, {2.15, 112}};
+  m.loudness = {{0.0, 0.0}, {0.008, 0.3}, {0.15, 0.55}, {0.40, 0.7},
                 {0.90, 1.0}, {1.60, 0.9}, {2.00, 0.35}, {2.15, 0.0}};
-  m.tilt = {{0.0, 2.4}, {0.40, 2.0}, {0.90, 1.4}, {1.60, 1.5}, {2.15, 2.0}};
+  m.tilt = {{0.0, 1.5}, {0.30, 1.1}, {0.90, 0.8}, {1.60, 0.9}, {2.15, 1.3}};
   m.breath = {{0.0, 0.03}, {1.0, 0.06}, {2.15, 0.1}};
-  m.formants = formantPath({{0.00, 250, 1100, 2300, 3300},
-                            {0.35, 300, 750, 2300, 3300},
-                            {0.90, 550, 900, 2400, 3400},
-                            {1.50, 600, 950, 2450, 3400},
-                            {2.15, 400, 750, 2300, 3300}});
-  m.bandwidths = {Contour{{0.0, 60}, {0.4, 90}, {0.9, 110}}, Contour(150), Contour(250), Contour(350)};
+  m.formants = formantPath({{0.00, 380, 1000, 2300, 3300},
+                            {0.30, 480, 900, 2350, 3300},
+                            {0.90, 680, 1100, 2500, 3400},
+                            {1.50, 720, 1150, 2500, 3400},
+                            {2.15, 480, 900, 2300, 3300}});
+  m.bandwidths = {Contour{{0.0, 80}, {0.4, 100}, {0.9, 120}}, Contour(150), Contour(250), Contour(350)};
   m.vibratoHz = 4.5;
   m.vibratoDepth = 0.008;
   m.jitter = 0.015;
   m.shimmer = 0.06;
-  m.subharmonic = 0.08;
+  m.subharmonic = 0.05;
   m.seed = 41;
   return {m};
 }
@@ -167,6 +190,16 @@ double saturationDrive(Animal animal) {
   switch (animal) {
     case Animal::lion: return 3.0;
     case Animal::dog: return 1.5;
+    default: return 0.0;
+  }
+}
+
+// Where the low voices are thinned: below this their energy only shakes a
+// small speaker, and the ear finds the pitch from the harmonics above.
+double lowCutHz(Animal animal) {
+  switch (animal) {
+    case Animal::lion: return 160.0;
+    case Animal::cow: return 150.0;
     default: return 0.0;
   }
 }
@@ -191,13 +224,15 @@ std::optional<Animal> animalNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<double> synthesiseVoice(Animal animal, std::size_t samples) {
+std::vector<double> synthesiseVoice(Animal animal, std::size_t samples, double gainDb) {
   std::vector<double> track(samples, 0.0);
   for (const VoiceSegment& segment : recipe(animal)) renderSegment(segment, track);
   saturate(track, saturationDrive(animal));
   removeDc(track);
+  if (const double corner = lowCutHz(animal); corner > 0.0) highPass(track, corner);
   fadeEdges(track, 0.005, 0.02);
   normalisePeak(track, -5.0);
+  applyGain(track, gainDb);
   return track;
 }
 

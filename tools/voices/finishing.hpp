@@ -10,6 +10,10 @@ namespace voices {
 // rumble reaches the speakers.
 void removeDc(std::vector<double>& track);
 
+// Second-order Butterworth high-pass: takes away what a tablet's small
+// speaker cannot play anyway, so the level that is left is what it plays.
+void highPass(std::vector<double>& track, double cornerHz);
+
 // Raised-cosine ramps over the first and last moments of the track.
 void fadeEdges(std::vector<double>& track, double fadeInSeconds, double fadeOutSeconds);
 
@@ -20,5 +24,8 @@ void saturate(std::vector<double>& track, double drive);
 
 // Scales the track so its largest sample sits at peakDbfs.
 void normalisePeak(std::vector<double>& track, double peakDbfs);
+
+// Multiplies every sample by a gain given in dB.
+void applyGain(std::vector<double>& track, double gainDb);
 
 }  // namespace voices
