@@ -110,12 +110,12 @@ std::vector<VoiceSegment> roar() {
 std::vector<VoiceSegment> barks() {
   VoiceSegment growl;
   growl.start = 0.0;
-  growl.length = 0.105;
-  growl.pitch = {{0.0, 150}, {0.105, 170}};
-  growl.loudness = {{0.0, 0.0}, {0.006, 0.04}, {0.07, 0.055}, {0.105, 0.0}};
+  growl.length = 0.1;
+  growl.pitch = {{0.0, 150}, {0.1, 170}};
+  growl.loudness = {{0.0, 0.0}, {0.006, 0.04}, {0.065, 0.055}, {0.1, 0.0}};
   growl.tilt = Contour(1.0);
   growl.breath = Contour(0.8);
-  growl.formants = formantPath({{0.0, 450, 1000, 2400, 3400}, {0.105, 550, 1150, 2500, 3500}});
+  growl.formants = formantPath({{0.0, 450, 1000, 2400, 3400}, {0.1, 550, 1150, 2500, 3500}});
   growl.bandwidths = fixedBandwidths(150, 200, 280, 380);
   growl.jitter = 0.1;
   growl.shimmer = 0.4;
@@ -123,38 +123,31 @@ std::vector<VoiceSegment> barks() {
   growl.breathPulsing = 0.9;
   growl.seed = 30;
 
-  VoiceSegment b;
-  b.length = 0.09;
-  b.pitch = {{0.0, 440}, {0.015, 580}, {0.04, 530}, {0.09, 360}};
-  b.loudness = {{0.0, 0.0}, {0.004, 1.0}, {0.03, 0.9}, {0.06, 0.7}, {0.09, 0.0}};
-  b.tilt = {{0.0, 0.9}, {0.09, 1.4}};
-  b.breath = {{0.0, 1.3}, {0.018, 0.4}, {0.09, 0.3}};
-  b.formants = formantPath({{0.00, 450, 1000, 2400, 3500},
-                            {0.02, 800, 1500, 2700, 3800},
-                            {0.06, 650, 1300, 2600, 3600},
-                            {0.09, 500, 1100, 2500, 3500}});
-  b.bandwidths = fixedBandwidths(130, 180, 260, 360);
-  b.jitter = 0.04;
-  b.shimmer = 0.15;
-  b.roughnessHz = 50.0;
-  b.subharmonic = 0.15;
-  b.breathPulsing = 0.3;
-
-  std::vector<VoiceSegment> out{growl};
-  const double starts[] = {0.108, 0.362};
-  const double lengths[] = {0.09, 0.1};
-  const double pitchFactors[] = {1.0, 0.96};
-  const double levels[] = {1.0, 0.95};
-  for (int i = 0; i < 2; ++i) {
-    VoiceSegment one = b;
-    one.start = starts[i];
-    one.length = lengths[i];
-    one.pitch = b.pitch.scaled(pitchFactors[i]);
-    one.loudness = b.loudness.scaled(levels[i]);
-    one.seed = 31 + i;
-    out.push_back(one);
-  }
-  return out;
+  // One bark of `length` seconds: every contour runs to its end, so it
+  // fades out whole, whatever its length.
+  const auto bark = [](double start, double length, double pitchFactor, double level, std::uint32_t seed) {
+    const double L = length;
+    VoiceSegment b;
+    b.start = start;
+    b.length = L;
+    b.pitch = Contour{{0.0, 440}, {0.17 * L, 580}, {0.45 * L, 530}, {L, 360}}.scaled(pitchFactor);
+    b.loudness = Contour{{0.0, 0.0}, {0.004, 1.0}, {0.33 * L, 0.9}, {0.67 * L, 0.7}, {L, 0.0}}.scaled(level);
+    b.tilt = {{0.0, 0.9}, {L, 1.4}};
+    b.breath = {{0.0, 1.3}, {0.2 * L, 0.4}, {L, 0.3}};
+    b.formants = formantPath({{0.0, 450, 1000, 2400, 3500},
+                              {0.22 * L, 800, 1500, 2700, 3800},
+                              {0.67 * L, 650, 1300, 2600, 3600},
+                              {L, 500, 1100, 2500, 3500}});
+    b.bandwidths = fixedBandwidths(130, 180, 260, 360);
+    b.jitter = 0.04;
+    b.shimmer = 0.15;
+    b.roughnessHz = 50.0;
+    b.subharmonic = 0.15;
+    b.breathPulsing = 0.3;
+    b.seed = seed;
+    return b;
+  };
+  return {growl, bark(0.104, 0.075, 1.0, 1.0, 31), bark(0.362, 0.09, 0.96, 0.95, 32)};
 }
 
 // "Mmm-ooo": a long moo. It starts half-hummed, the mouth opens into a wide
