@@ -194,40 +194,55 @@ def lion(look):
 # ---------------------------------------------------------------- dog
 
 def dog(look):
+    """A husky puppy: dark cap and floppy ears, white mask, blue eyes, and a
+    big white muzzle with a big black nose, which is what makes it a dog
+    beside the cat."""
     pic = Picture()
     axis = 96.5
-    fur, ear_in = "#4a515d", "#f3bcc6"
-    ear = [(38, 88), (49, 18), (86, 46)]
-    inner = [(46, 78), (51, 29), (79, 48)]
-    pic.add(outlined(polygon(ear) + polygon(mirrored(ear, axis)), fur),
-            f'<g fill="{ear_in}">{polygon(inner)}{polygon(mirrored(inner, axis))}</g>')
-    head = ("M 96.5 38 C 134 38 157 62 157 98 C 157 134 130 172 96.5 172 "
-            "C 63 172 36 134 36 98 C 36 62 59 38 96.5 38 Z")
+    fur, ear, ear_edge = "#4a515d", "#363b44", "#5d6470"
+    # The skull: wide at the brow, narrowing to the cheeks; the muzzle covers
+    # its lower end.
+    head = ("M 96.5 22 C 131 22 151 42 151 78 C 151 106 143 128 128 144 "
+            "L 65 144 C 50 128 42 106 42 78 C 42 42 62 22 96.5 22 Z")
     pic.add(outlined(f'<path d="{head}"/>', fur))
-    # The husky mask: a white face under a dark cap that dips between the
-    # eyes and runs down the sides, and two white spots for eyebrows.
-    mask = ("M 96.5 86 Q 104 64 122 67 Q 143 71 145 96 Q 147 116 160 126 "
-            "L 160 180 L 33 180 L 33 126 Q 46 116 48 96 Q 50 71 71 67 "
-            "Q 89 64 96.5 86 Z")
+    # The husky mask: a white face under the dark cap, which dips to a point
+    # between the eyes, and two white spots for eyebrows.
+    mask = ("M 96.5 70 Q 102 82 120 80 Q 141 78 146 100 L 156 150 L 37 150 "
+            "L 47 100 Q 52 78 73 80 Q 91 82 96.5 70 Z")
     pic.add(f'<g {pic.clip("head", head)} fill="{WHITE}"><path d="{mask}"/>'
-            f'<ellipse cx="72" cy="57" rx="9" ry="5.5" transform="rotate(-15 72 57)"/>'
-            f'<ellipse cx="121" cy="57" rx="9" ry="5.5" transform="rotate(15 121 57)"/>'
+            f'<ellipse cx="77" cy="62" rx="8" ry="5" transform="rotate(-12 77 62)"/>'
+            f'<ellipse cx="116" cy="62" rx="8" ry="5" transform="rotate(12 116 62)"/>'
             f'</g>',
-            outlined(f'<path d="{head}"/>', "none"),
-            eyes(look, (74, 100), (119, 100), "#4aa3e0", 15))
+            outlined(f'<path d="{head}"/>', "none"))
+    # Floppy ears hanging from the top of the head over its sides.
+    flap = ("M 73 27 C 58 13 40 17 37 38 C 34 58 35 84 40 102 "
+            "C 44 115 55 115 57 102 C 59 86 57 64 62 50 C 65 42 69 35 73 27 Z")
+    fold = "M 45 42 C 42 62 43 84 47 98"
+    flip = f'transform="matrix(-1 0 0 1 {2 * axis} 0)"'
+    pic.add(outlined(f'<path d="{flap}"/><path {flip} d="{flap}"/>', ear),
+            lines(f"{fold}", ear_edge, 3),
+            f'<g {flip}>{lines(fold, ear_edge, 3)}</g>')
+    pic.add(eyes(look, (78, 90), (115, 90), "#4aa3e0", 14))
+    # The muzzle: two round cheeks running down into the chin, below the
+    # skull, so the face has a snout.
+    muzzle = ("M 96.5 114 C 106 106 135 110 135 136 C 135 158 118 173 96.5 173 "
+              "C 75 173 58 158 58 136 C 58 110 87 106 96.5 114 Z")
+    pic.add(outlined(f'<path d="{muzzle}"/>', WHITE))
     if look == "mouth_open":
-        open_mouth(pic, "M 78 140 Q 87 148 96.5 140 Q 106 148 115 140 "
-                   "C 117 156 108 164 96.5 164 C 85 164 76 156 78 140 Z", "")
-        pic.add(outlined('<path d="M 86 152 C 86 146 107 146 107 152 L 107 162 '
-                         'C 107 172 86 172 86 162 Z"/>', TONGUE, DETAIL),
-                lines("M 96.5 153 L 96.5 163", "#c94f68", 2.5),
-                lines("M 96.5 134 L 96.5 140 M 78 140 Q 87 148 96.5 140 "
-                      "Q 106 148 115 140"))
+        mouth = ("M 79 145 Q 88 152 96.5 146 Q 105 152 114 145 "
+                 "C 116 160 108 168 96.5 168 C 85 168 77 160 79 145 Z")
+        open_mouth(pic, mouth, "")
+        pic.add(outlined('<path d="M 86 155 C 86 150 107 150 107 155 L 107 163 '
+                         'C 107 173 86 173 86 163 Z"/>', TONGUE, DETAIL),
+                lines("M 96.5 156 L 96.5 166", "#c94f68", 2.5),
+                lines("M 96.5 134 L 96.5 146"))
     else:
-        pic.add(lines("M 96.5 134 L 96.5 143 M 81 142 Q 89 151 96.5 143 "
-                      "Q 104 151 112 142"))
-    pic.add(outlined('<ellipse cx="96.5" cy="127" rx="12" ry="8.5"/>', "#1f1f24", DETAIL),
-            '<ellipse cx="92" cy="124" rx="4" ry="2.2" fill="#8b8f99"/>')
+        pic.add(lines("M 96.5 134 L 96.5 147 M 80 144 Q 88 155 96.5 147 "
+                      "Q 105 155 113 144"))
+    # A big black nose with a shine on it.
+    pic.add(outlined('<path d="M 81 120 C 81 110 112 110 112 120 C 112 129 102 136 96.5 136 '
+                     'C 91 136 81 129 81 120 Z"/>', "#1f1f24", DETAIL),
+            '<ellipse cx="90" cy="116" rx="5" ry="2.6" fill="#8b8f99"/>')
     return pic.svg()
 
 
