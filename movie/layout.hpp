@@ -138,7 +138,8 @@ inline constexpr rt::Transform kCloseButtonPlacement{775.7, 454, 1, 1};
 inline constexpr Corners kCloseBox{0, 0, 183.95, 40};
 inline constexpr Corners kCloseLetteringBounds{37.05, 10.5, 145.35, 29.15};
 // The word CLOSE as blocky capitals, five cells square each with one empty
-// column between letters; the grid is stretched over the lettering bounds.
+// column between letters; the grid is stretched over the lettering bounds,
+// and each letter is filled as one outline.
 inline constexpr int kCloseGlyphRows = 5;
 inline constexpr std::array<std::string_view, kCloseGlyphRows> kCloseGlyphs{
     ".#### #.... .###. .#### #####",

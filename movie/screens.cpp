@@ -12,7 +12,7 @@ namespace {
 
 void addSplash(rt::Library& library) {
   using namespace layout;
-  library.add("splash.address", caption(kSplashAddress, "www.movra-shop.example\r"));
+  library.add("splash.address", caption(kSplashAddress, "movra.example\r"));
   library.add("splash.lines",
               caption(kSplashLines, "Гаджеты в стиле Apple:\rМышки\rЧасы\rusb Хабы\rКейсы для HDD\rКолонки\r"));
   library.add("movra.cover", std::make_shared<rt::ShapeCharacter>(

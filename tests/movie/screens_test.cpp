@@ -12,6 +12,7 @@
 
 #include "bitmap.hpp"
 #include "fonts.hpp"
+#include "layout.hpp"
 #include "movie.hpp"
 #include "pictures.hpp"
 #include "renderer.hpp"
@@ -214,6 +215,59 @@ TEST_F(Screens, NoBestScoreReadsInTheScoreFont) {
   for (int y = 556; y < 600; ++y)
     for (int x = 532; x < 600; ++x) inked += near(p.at(x, y), 0xba774f, 24);
   EXPECT_GT(inked, 60);
+}
+
+// The store's address on the splash stays inside its text box: 54 px in the
+// splash font, box from x 226.45 to 793.15, y 65.8 to 138.15.
+TEST_F(Screens, SplashAddressStaysInsideItsBox) {
+  auto p = draw();
+  int left = 1024, right = -1, inked = 0;
+  for (int y = 60; y < 150; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      if (near(p.at(x, y), 0xffffff, 24)) continue;
+      ++inked;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+  EXPECT_GT(inked, 500);
+  EXPECT_GE(left, 226);
+  EXPECT_LE(right, 793);
+}
+
+// The close button's CLOSE: each letter is filled as one outline, so a
+// pixel wholly inside a stroke is plain red, with no darker seam where two
+// pieces of a letter would meet, and a pixel wholly between strokes is the
+// box's black.
+TEST_F(Screens, CloseLetteringIsPlainRedInsideItsStrokes) {
+  root().gotoAndStop(4);
+  auto p = draw();
+  // The lettering's bounds inside the button, which stands at (809.7, 582)
+  // on the stage while the panel is shown.
+  const double x0 = 809.7 + 37.05, y0 = 582 + 10.5, x1 = 809.7 + 145.35, y1 = 582 + 29.15;
+  const auto& glyphs = movie::layout::kCloseGlyphs;
+  const double cellW = (x1 - x0) / double(glyphs[0].size()), cellH = (y1 - y0) / double(glyphs.size());
+  auto filled = [&](double x, double y) {
+    if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+    return glyphs[std::size_t((y - y0) / cellH)][std::size_t((x - x0) / cellW)] == '#';
+  };
+  int red = 0, black = 0;
+  for (int y = int(y0); y <= int(y1); ++y)
+    for (int x = int(x0); x <= int(x1); ++x) {
+      // Cells are wider than a pixel, so a pixel's four corners tell whether
+      // it lies wholly inside or wholly outside the ink.
+      int corners = 0;
+      for (double dx : {0.01, 0.99})
+        for (double dy : {0.01, 0.99}) corners += filled(x + dx, y + dy);
+      if (corners == 4) {
+        ++red;
+        ASSERT_TRUE(colourAt(p, x, y, 0xff0000, 1));
+      } else if (corners == 0 && x > x0 && x + 1 < x1 && y > y0 && y + 1 < y1) {
+        ++black;
+        ASSERT_TRUE(colourAt(p, x, y, 0x000000, 1));
+      }
+    }
+  EXPECT_GT(red, 300);
+  EXPECT_GT(black, 300);
 }
 
 }  // namespace
