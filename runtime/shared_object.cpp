@@ -320,7 +320,8 @@ FlushStatus SharedObject::flush(int /*minDiskSpace*/) {
   std::string failure;
   const std::string text = serialize(*data_);
   if (text.empty()) {
-    failure = "the values would take more than " + std::to_string(kMaxFileBytes) + " bytes, more than a store may read back";
+    failure = "the values would take more than " + std::to_string(kMaxFileBytes) +
+              " bytes, more than a store may read back";
   } else {
     failure = writeAtomically(*file_, text);
   }
