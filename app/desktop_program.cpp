@@ -41,7 +41,7 @@ DesktopProgram::DesktopProgram() {
   config.library = library;
   config.classes = classes;
   config.clock = &clock_;
-  config.storeDirectory = rt::SharedObjectStore::defaultDirectory(kDataDirName);
+  config.storeDirectory = storeDirectory();
   config.webViews = makeWebViewBackends(*window_);
   config.launcher = makeBrowserLauncher();
   player_ = std::make_unique<rt::Player>(std::move(config));
@@ -63,6 +63,12 @@ DesktopProgram::~DesktopProgram() {
   player_.reset();
   window_.reset();
 }
+
+std::filesystem::path DesktopProgram::storeDirectory() {
+  return rt::SharedObjectStore::defaultDirectory(kDataDirName);
+}
+
+GtkWindow* DesktopProgram::window() const { return window_->window(); }
 
 int DesktopProgram::run() {
   player_->start();

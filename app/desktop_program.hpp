@@ -5,6 +5,7 @@
 // card, with its store under the user's data directory.
 #include <gtk/gtk.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "clock.hpp"
@@ -27,6 +28,11 @@ class DesktopProgram {
   // Shows the window and plays until the window is closed or the process
   // is asked to end; returns the exit status.
   int run();
+
+  // Where the game's saves live: $XDG_DATA_HOME/dorvelinka (or
+  // ~/.local/share/dorvelinka).
+  static std::filesystem::path storeDirectory();
+  GtkWindow* window() const;
 
  private:
   static gboolean openSoundCard(gpointer self);

@@ -4,12 +4,20 @@
 #include <cstdio>
 
 #include "desktop_program.hpp"
+#include "single_instance.hpp"
 
 int main(int argc, char** argv) {
+  // One game per user: a second start shows the running game instead.
+  app::SingleInstance instance(app::DesktopProgram::storeDirectory());
+  if (!instance.first()) {
+    std::fprintf(stderr, "dorvelinka: the game is already running for this user; showing its window\n");
+    return 0;
+  }
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "dorvelinka: cannot open the display\n");
     return 1;
   }
   app::DesktopProgram program;
+  instance.raiseOnRequest(program.window());
   return program.run();
 }

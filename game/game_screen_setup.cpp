@@ -1,6 +1,7 @@
 // Entering the game screen: a fresh game or the saved one, the first
 // sequence, the show timer and the screen's listeners.
 #include <iostream>
+#include <utility>
 
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
@@ -51,7 +52,7 @@ rt::Value randomAnimal() { return rt::Value(rt::Math::floor(rt::Math::random() *
 void MainTimeline::generateSequence() {
   auto sequence = vspishki.as<rt::Array>();
   if (!sequence) return;
-  if (rt::looseGreater(faza, MAX_SEQUENCE_LENGTH))
+  if (rt::looseGreater(faza, MAX_SEQUENCE_LENGTH) && !std::exchange(lengthBeyondLimitReported_, true))
     std::cerr << "game: a sequence length of " << rt::numberToString(faza.toNumber()) << " is beyond "
               << MAX_SEQUENCE_LENGTH << "; building the first " << MAX_SEQUENCE_LENGTH << " animals only\n";
   i = 0;

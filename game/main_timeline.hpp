@@ -87,4 +87,8 @@ class MainTimeline : public rt::MovieClip {
     timer->reset();
     timer->start();
   }
+
+  // A saved length beyond MAX_SEQUENCE_LENGTH is reported once per run, not
+  // at every sequence built from it.
+  bool lengthBeyondLimitReported_ = false;
 };

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <ctime>
 #include <iostream>
 #include <limits>
+#include <utility>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -49,43 +52,10 @@ std::string temporaryPrefix(const std::string& name) { return "." + name + ".jso
 
 // --- Values <-> JSON -------------------------------------------------------
 
-std::optional<json> scalarToJson(const Value& v) {
-  switch (v.kind()) {
-    case Value::Kind::Null: return json(nullptr);
-    case Value::Kind::Boolean: return json(v.asBoolean());
-    case Value::Kind::Integer: return json(v.asInteger());
-    case Value::Kind::Number: {
-      // JSON has no NaN or infinity; they are written as null, as the
-      // language's own JSON writer does.
-      const double d = v.toNumber();
-      return std::isfinite(d) ? json(d) : json(nullptr);
-    }
-    case Value::Kind::String: return json(v.asString());
-    default: return std::nullopt;
-  }
-}
-
-// Undefined and objects other than arrays of scalars are not kept: the
-// store holds plain values only. An undefined element of an array is a hole
-// and becomes null.
-std::optional<json> toJson(const Value& v) {
-  if (auto array = v.as<Array>()) {
-    json out = json::array();
-    for (const Value& item : array->items()) {
-      if (item.isUndefined()) {
-        out.push_back(nullptr);
-        continue;
-      }
-      auto element = scalarToJson(item);
-      if (!element) return std::nullopt;
-      out.push_back(std::move(*element));
-    }
-    return out;
-  }
-  return scalarToJson(v);
-}
-
-std::optional<Value> scalarFromJson(const json& j) {
+// The language's value of a JSON value, kept whole: objects become dynamic
+// objects, arrays arrays. The file's nesting was checked before, so the
+// recursion is bounded.
+Value fromJson(const json& j) {
   switch (j.type()) {
     case json::value_t::null: return Value::null();
     case json::value_t::boolean: return Value(j.get<bool>());
@@ -99,45 +69,114 @@ std::optional<Value> scalarFromJson(const json& j) {
     }
     case json::value_t::number_float: return Value(j.get<double>());
     case json::value_t::string: return Value(j.get<std::string>());
-    default: return std::nullopt;
-  }
-}
-
-std::optional<Value> fromJson(const json& j) {
-  if (j.is_array()) {
-    auto array = std::make_shared<Array>();
-    for (const json& element : j) {
-      auto item = scalarFromJson(element);
-      if (!item) return std::nullopt;
-      array->push(std::move(*item));
+    case json::value_t::array: {
+      auto array = std::make_shared<Array>();
+      for (const json& element : j) array->push(fromJson(element));
+      return Value(array);
     }
-    return Value(array);
+    case json::value_t::object: {
+      auto object = std::make_shared<DynamicObject>();
+      for (const auto& [key, value] : j.items()) object->set(key, fromJson(value));
+      return Value(object);
+    }
+    default: return Value::null();  // binary and discarded: the parser makes neither from text
   }
-  return scalarFromJson(j);
 }
 
+// Plain data is kept: null, booleans, numbers, strings, and arrays and
+// dynamic objects of them. A value holding anything else (a clip, a
+// timer), or nested past what a store may read back (a value that holds
+// itself is), is not written. Undefined is a hole: null in an array, no
+// key in an object. `level` is where the value lies: the file's top object
+// is level 1, its values level 2.
+std::optional<json> toJson(const Value& v, int level) {
+  switch (v.kind()) {
+    case Value::Kind::Undefined: return std::nullopt;
+    case Value::Kind::Null: return json(nullptr);
+    case Value::Kind::Boolean: return json(v.asBoolean());
+    case Value::Kind::Integer: return json(v.asInteger());
+    case Value::Kind::Number: {
+      // JSON has no NaN or infinity; they are written as null, as the
+      // language's own JSON writer does.
+      const double d = v.toNumber();
+      return std::isfinite(d) ? json(d) : json(nullptr);
+    }
+    case Value::Kind::String: return json(v.asString());
+    case Value::Kind::Object: break;
+  }
+  if (level > SharedObject::kMaxNesting) return std::nullopt;
+  if (auto array = v.as<Array>()) {
+    json out = json::array();
+    for (const Value& item : array->items()) {
+      if (item.isUndefined()) {
+        out.push_back(nullptr);
+        continue;
+      }
+      auto element = toJson(item, level + 1);
+      if (!element) return std::nullopt;
+      out.push_back(std::move(*element));
+    }
+    return out;
+  }
+  if (auto object = v.as<DynamicObject>()) {
+    json out = json::object();
+    for (const auto& [key, item] : object->properties()) {
+      if (item.isUndefined()) continue;
+      auto element = toJson(item, level + 1);
+      if (!element) return std::nullopt;
+      out[key] = std::move(*element);
+    }
+    return out;
+  }
+  return std::nullopt;
+}
+
+// The file's text for `data`: indented for a person to read, or compact
+// where indenting would make it too large to read back. Empty when even
+// that is too large.
 std::string serialize(const DynamicObject& data) {
   json out = json::object();
   for (const auto& [key, value] : data.properties())
-    if (auto j = toJson(value)) out[key] = std::move(*j);
+    if (auto j = toJson(value, 2)) out[key] = std::move(*j);
   // Strings that are not valid UTF-8 are written with replacement characters
   // rather than failing the whole flush.
-  return out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+  if (text.size() > SharedObject::kMaxFileBytes) text = out.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+  if (text.size() > SharedObject::kMaxFileBytes) return {};
+  return text;
+}
+
+// Parses a store file's text, measuring how deep arrays and objects nest
+// (the top object is 1) on the way.
+json parseStoreText(const std::string& text, int& nesting) {
+  nesting = 0;
+  const json::parser_callback_t measure = [&nesting](int depth, json::parse_event_t event, json&) {
+    if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
+      nesting = std::max(nesting, depth + 1);
+    return true;
+  };
+  return json::parse(text, measure, /*allow_exceptions=*/false);
 }
 
 // --- Files -----------------------------------------------------------------
 
-bool readAll(int fd, std::string& out) {
-  char buffer[8192];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+// Reads up to `limit` bytes and a little more, so a caller can tell that
+// there was more; whole chunks only, since some /proc files refuse reads
+// of odd sizes. Files in /proc report a size of 0 and some never end: the
+// limit keeps them from growing the string without end.
+bool readAtMost(int fd, std::size_t limit, std::string& out) {
+  constexpr std::size_t kChunk = 64 * 1024;
+  std::vector<char> buffer(kChunk);
+  while (out.size() <= limit) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
     if (n == 0) return true;
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
     }
-    out.append(buffer, static_cast<std::size_t>(n));
+    out.append(buffer.data(), static_cast<std::size_t>(n));
   }
+  return true;
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -190,6 +229,32 @@ std::string syncDirectory(const fs::path& dir) {
   return {};
 }
 
+// A temporary file beside the target, held under an exclusive flock for as
+// long as it is written, so that a store opened meanwhile by another
+// process knows it is not left over. Returns the descriptor, or -1 with
+// errno set.
+int createLockedTemporary(const fs::path& target, std::string& path) {
+  const fs::path dir = target.parent_path();
+  for (int attempt = 0;; ++attempt) {
+    path = (dir / ("." + target.filename().string() + kTemporaryMark + "XXXXXX")).string();
+    const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return fd;  // no locks on this file system: go on without
+    } else {
+      // Between its creation and the lock another process may have taken
+      // it for a leftover and removed it.
+      struct stat st;
+      if (::fstat(fd, &st) == 0 && st.st_nlink > 0) return fd;
+    }
+    ::close(fd);  // that process removes it
+    if (attempt == 3) {
+      errno = EBUSY;
+      return -1;
+    }
+  }
+}
+
 // Writes a temporary file beside the target, syncs it and renames it over
 // the target, so a crash at any moment leaves the old file or the new one.
 // Returns an error message, or an empty string; on failure the target is
@@ -198,28 +263,21 @@ std::string writeAtomically(const fs::path& target, const std::string& bytes) {
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (auto failure = makeDirectories(dir); !failure.empty()) return failure;
 
-  std::string pattern = (dir / ("." + target.filename().string() + kTemporaryMark + "XXXXXX")).string();
-  const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+  std::string temporary;
+  const int fd = createLockedTemporary(target, temporary);
   if (fd < 0) return "cannot create a temporary file in " + dir.string() + ": " + errorText(errno);
-  const std::string& temporary = pattern;
 
   auto failWith = [&](const std::string& what, int error) {
     ::unlink(temporary.c_str());
+    ::close(fd);
     return what + ": " + errorText(error);
   };
-  if (!writeAll(fd, bytes)) {
-    const int error = errno;
-    ::close(fd);
-    return failWith("cannot write " + temporary, error);
-  }
-  if (::fsync(fd) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return failWith("cannot sync " + temporary, error);
-  }
-  // Not retried on EINTR: on Linux the descriptor is gone either way.
-  if (::close(fd) != 0) return failWith("cannot close " + temporary, errno);
+  if (!writeAll(fd, bytes)) return failWith("cannot write " + temporary, errno);
+  if (::fsync(fd) != 0) return failWith("cannot sync " + temporary, errno);
+  // Renamed while still open and locked, so it never lies there unlocked.
   if (::rename(temporary.c_str(), target.c_str()) != 0) return failWith("cannot replace " + target.string(), errno);
+  // The data is synced: an error from close can tell nothing more.
+  ::close(fd);
   return syncDirectory(dir);
 }
 
@@ -237,15 +295,15 @@ bool pathExists(const fs::path& p) {
   return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
 }
 
-// Moves a damaged file out of the way, never over another file, so what the
-// player had is kept for a look later.
-std::string moveAside(const fs::path& file) {
-  const std::string base = file.string() + ".corrupt-" + utcStamp();
+// Moves a file the store did not take in out of the way, never over
+// another file, so what the player had is kept for a look later. Returns
+// where it went, or an empty string with errno set.
+std::string moveAside(const fs::path& file, const std::string& suffix) {
+  const std::string base = file.string() + "." + suffix + "-" + utcStamp();
   std::string aside = base;
   for (int counter = 2; pathExists(aside); ++counter) aside = base + "-" + std::to_string(counter);
-  if (::rename(file.c_str(), aside.c_str()) != 0)
-    return "could not move it aside (" + errorText(errno) + "); the next flush replaces it";
-  return "moved it to " + aside;
+  if (::rename(file.c_str(), aside.c_str()) != 0) return {};
+  return aside;
 }
 
 }  // namespace
@@ -256,9 +314,17 @@ SharedObject::SharedObject(std::string name, std::optional<std::filesystem::path
     : name_(std::move(name)), file_(std::move(file)) {}
 
 FlushStatus SharedObject::flush(int /*minDiskSpace*/) {
-  // A refused name was reported when the store was opened.
-  if (!file_) return FlushStatus::Failed;
-  const std::string failure = writeAtomically(*file_, serialize(*data_));
+  // A refused name was reported when the store was opened, and so was a
+  // file that is left alone.
+  if (!file_ || leaveFileAlone_) return FlushStatus::Failed;
+  std::string failure;
+  const std::string text = serialize(*data_);
+  if (text.empty()) {
+    failure = "the values would take more than " + std::to_string(kMaxFileBytes) +
+              " bytes, more than a store may read back";
+  } else {
+    failure = writeAtomically(*file_, text);
+  }
   if (failure.empty()) {
     failureReported_ = false;
     return FlushStatus::Flushed;
@@ -273,56 +339,68 @@ FlushStatus SharedObject::flush(int /*minDiskSpace*/) {
   return FlushStatus::Failed;
 }
 
-// A file that exists but cannot be read starts the store empty and is
-// replaced by the next flush: refusing to save would lose everything the
-// player does from now on, while the unreadable values are lost to the
-// program anyway. A damaged file, which can be read, is moved aside instead.
+void SharedObject::setAside(const std::string& suffix, const std::string& why) {
+  const fs::path& file = *file_;
+  const std::string aside = moveAside(file, suffix);
+  const int error = errno;
+  std::cerr << "SharedObject " << printable(name_) << ": " << file.string() << " " << why << "; ";
+  if (!aside.empty()) {
+    std::cerr << "moved it to " << aside << "; starting empty\n";
+    return;
+  }
+  std::cerr << "cannot move it aside (" << errorText(error)
+            << "); starting empty, keeping this run's values in memory and writing nothing over it\n";
+  leaveFileAlone_ = true;
+}
+
+// Whatever lies in the file's place that the store cannot take in is kept:
+// a file that cannot be read may hold a best score that the next run can
+// read again, and one that reads wrongly may be mended by hand.
 void SharedObject::load() {
   const fs::path& file = *file_;
-  const std::string who = "SharedObject " + printable(name_) + ": ";
   // O_NONBLOCK so that a FIFO in the file's place cannot hang the program.
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     // No file, or no directory yet: a first run.
     if (errno == ENOENT || errno == ENOTDIR) return;
-    std::cerr << who << "cannot read " << file.string() << " (" << errorText(errno)
-              << "); starting empty, the next flush replaces it\n";
+    setAside("unreadable", "cannot be read (" + errorText(errno) + ")");
     return;
   }
   std::string text;
-  std::string why;
+  std::string unreadable, oversized;
   struct stat st;
-  if (::fstat(fd, &st) != 0) why = errorText(errno);
-  else if (!S_ISREG(st.st_mode)) why = "not a regular file";
-  else if (!readAll(fd, text)) why = errorText(errno);
+  if (::fstat(fd, &st) != 0) unreadable = errorText(errno);
+  else if (!S_ISREG(st.st_mode)) unreadable = "not a regular file";
+  else if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) oversized = std::to_string(st.st_size);
+  else if (!readAtMost(fd, kMaxFileBytes, text)) unreadable = errorText(errno);
+  else if (text.size() > kMaxFileBytes) oversized = "more than " + std::to_string(kMaxFileBytes);
   ::close(fd);
-  if (!why.empty()) {
-    std::cerr << who << "cannot read " << file.string() << " (" << why
-              << "); starting empty, the next flush replaces it\n";
+  if (!unreadable.empty()) {
+    setAside("unreadable", "cannot be read (" + unreadable + ")");
+    return;
+  }
+  if (!oversized.empty()) {
+    setAside("corrupt", "holds " + oversized + " bytes, more than a store ever does");
     return;
   }
 
-  const json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  int nesting = 0;
+  const json parsed = parseStoreText(text, nesting);
   if (parsed.is_discarded() || !parsed.is_object()) {
-    std::cerr << who << file.string() << " is not a JSON object; " << moveAside(file) << "; starting empty\n";
+    setAside("corrupt", "is not a JSON object");
     return;
   }
-
-  std::string skipped;
-  for (const auto& [key, j] : parsed.items()) {
-    if (auto value = fromJson(j)) {
-      data_->set(key, std::move(*value));
-    } else {
-      skipped += (skipped.empty() ? "" : ", ") + printable(key);
-    }
+  if (nesting > kMaxNesting) {
+    setAside("corrupt", "nests values " + std::to_string(nesting) + " deep, more than a store ever does");
+    return;
   }
-  if (!skipped.empty())
-    std::cerr << who << file.string() << ": skipped values that a store cannot hold: " << skipped << "\n";
+  for (const auto& [key, j] : parsed.items()) data_->set(key, fromJson(j));
 }
 
 // A crash between creating a temporary file and renaming it leaves the
-// temporary behind. Only this store's own names are matched: the prefix and
-// exactly mkstemp's six random characters.
+// temporary behind. Only this store's own names are matched (the prefix and
+// exactly mkstemp's six random characters), and only those that no live
+// process holds locked: another copy of the program may be writing one.
 void SharedObject::removeLeftoverTemporaries() const {
   const fs::path dir = file_->parent_path();
   const std::string prefix = temporaryPrefix(name_);
@@ -331,10 +409,16 @@ void SharedObject::removeLeftoverTemporaries() const {
     const std::string entry = it->path().filename().string();
     if (entry.size() != prefix.size() + kTemporaryRandomLength || entry.compare(0, prefix.size(), prefix) != 0)
       continue;
-    std::error_code typeError;
-    if (it->is_directory(typeError)) continue;
-    std::error_code removeError;
-    fs::remove(it->path(), removeError);
+    const std::string path = it->path().string();
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+      // A symbolic link is nobody's temporary; a directory or a file we may
+      // not open is not ours to remove.
+      if (errno == ELOOP) ::unlink(path.c_str());
+      continue;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) ::unlink(path.c_str());
+    ::close(fd);
   }
 }
 
@@ -383,6 +467,37 @@ std::shared_ptr<SharedObject> SharedObjectStore::getLocal(const std::string& nam
   }
   objects_.emplace(name, object);
   return object;
+}
+
+// --- StoreDirectoryLock ----------------------------------------------------
+
+StoreDirectoryLock StoreDirectoryLock::acquire(const std::filesystem::path& directory) {
+  if (auto failure = makeDirectories(directory); !failure.empty()) return {State::Unavailable, -1, failure};
+  const fs::path lockFile = directory / ".lock";
+  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
+  if (fd < 0) return {State::Unavailable, -1, "cannot open " + lockFile.string() + ": " + errorText(errno)};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {State::Held, fd, {}};
+  const int error = errno;
+  ::close(fd);
+  if (error == EWOULDBLOCK) return {State::Taken, -1, {}};
+  return {State::Unavailable, -1, "cannot lock " + lockFile.string() + ": " + errorText(error)};
+}
+
+StoreDirectoryLock::StoreDirectoryLock(StoreDirectoryLock&& other) noexcept
+    : state_(other.state_), fd_(std::exchange(other.fd_, -1)), problem_(std::move(other.problem_)) {}
+
+StoreDirectoryLock& StoreDirectoryLock::operator=(StoreDirectoryLock&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    state_ = other.state_;
+    fd_ = std::exchange(other.fd_, -1);
+    problem_ = std::move(other.problem_);
+  }
+  return *this;
+}
+
+StoreDirectoryLock::~StoreDirectoryLock() {
+  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace rt

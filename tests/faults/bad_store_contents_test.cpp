@@ -84,7 +84,7 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   const json before = json::parse(c.file, nullptr, false);
   if (!c.movedAside) {
     for (const auto& [key, value] : before.items()) {
-      if (key != "maxScore" && key != "Score" && key != "Faza" && !value.is_object()) {
+      if (key != "maxScore" && key != "Score" && key != "Faza") {
         EXPECT_EQ(saved[key], value) << key;
       }
     }
@@ -136,8 +136,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"NoLength", R"({"maxScore":5,"Score":3})", false, "5", kLeftAsItWas, "3", 0, 5, 0},
         BadStore{"ExtraKeys", R"({"maxScore":5,"Score":0,"Faza":3,"volume":0.5,"names":["a","b"]})", false, "5",
                  kLeftAsItWas, nullptr, 0, 5, 0},
-        BadStore{"NestedObject", R"({"maxScore":{"best":9},"Score":4,"Faza":4})", false, "Нет",
-                 {{"maxScore", -1}, {"Score", 0}, {"Faza", 4}}, nullptr, 0, 3, 1},
+        // Objects and arrays are the language's values: an object is true
+        // but neither above 0 nor below a score; [12] compares as 12.
+        BadStore{"ObjectBest", R"({"maxScore":{"best":9},"Score":4,"Faza":4})", false, "Нет", kLeftAsItWas, "4",
+                 4, {{"best", 9}}, 0},
+        BadStore{"ArrayBest", R"({"maxScore":[12],"Score":0,"Faza":3})", false, "12", kLeftAsItWas, nullptr, 0,
+                 {12}, 0},
+        BadStore{"ArrayOfObjects", R"({"maxScore":7,"Score":2,"Faza":3,"history":[{"s":1},{"s":[2,null]}]})", false,
+                 "7", kLeftAsItWas, "2", 3, 7, 0},
+        BadStore{"NestedTooDeep", R"({"maxScore":5,"deep":)" + std::string(64, '[') + std::string(64, ']') + "}",
+                 true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         // A length no child reaches builds as many animals as the game can
         // hold (100000), with one line saying so, instead of taking all memory.
         BadStore{"HugeLength", R"({"maxScore":5,"Score":2,"Faza":1e12})", false, "5", kLeftAsItWas, "2", 100000, 5,
@@ -147,6 +155,28 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"DuplicateKeys", R"({"maxScore":5,"maxScore":9,"Score":1,"Faza":3})", false, "9", kLeftAsItWas,
                  "1", 3, 9, 0}),
     [](const ::testing::TestParamInfo<BadStore>& info) { return std::string(info.param.name); });
+
+// The game says once per run that a saved length is beyond what it builds,
+// however often it builds a sequence from it.
+TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
+  TempDir tmp;
+  writeBytes(game_test::storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
+  for (int run = 0; run < 2; ++run) {
+    testing::internal::CaptureStderr();
+    {
+      ProgramSession s(tmp.path());
+      s.toMenu();
+      for (int visit = 0; visit < 3; ++visit) {
+        s.tap("Continue");
+        ASSERT_EQ(s.rootFrame(), 4);
+        s.tap("menu");
+        ASSERT_EQ(s.rootFrame(), 3);
+      }
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lineCount(err), 1u) << "run " << run << ":\n" << err;
+  }
+}
 
 }  // namespace
 }  // namespace faults

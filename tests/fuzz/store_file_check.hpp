@@ -1,12 +1,13 @@
 #pragma once
 // Bytes as the store's file at start-up. Opening the store never fails
-// the program: a file that is a JSON object gives every key whose value a
-// store can hold (scalars and arrays of scalars), each exactly; anything
-// else is moved aside intact and the store starts empty. Whatever was read
-// survives a flush and a restart unchanged. Returns what went wrong, or an
-// empty string.
+// the program: a file that is a JSON object, nested no deeper than a store
+// reads, gives every key with its value, each exactly (objects as dynamic
+// objects, arrays as arrays); anything else is moved aside intact and the
+// store starts empty. Whatever was read survives a flush and a restart
+// unchanged. Returns what went wrong, or an empty string.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -54,9 +55,8 @@ inline std::string readBytes(const std::filesystem::path& p) {
   return s.str();
 }
 
-// What a store must make of one JSON value: the value, or nothing for a
-// value it cannot hold.
-inline bool scalarMatches(const nlohmann::json& j, const rt::Value& v) {
+// What a store must make of one JSON value.
+inline bool matches(const nlohmann::json& j, const rt::Value& v) {
   switch (j.type()) {
     case nlohmann::json::value_t::null: return v.isNull();
     case nlohmann::json::value_t::boolean: return v.isBoolean() && v.asBoolean() == j.get<bool>();
@@ -69,46 +69,54 @@ inline bool scalarMatches(const nlohmann::json& j, const rt::Value& v) {
       const double d = j.get<double>();
       return v.kind() == rt::Value::Kind::Number && v.toNumber() == d && std::signbit(v.toNumber()) == std::signbit(d);
     }
+    case nlohmann::json::value_t::array: {
+      auto array = v.as<rt::Array>();
+      if (!array || array->length() != j.size()) return false;
+      for (std::size_t i = 0; i < j.size(); ++i)
+        if (!matches(j[i], array->items()[i])) return false;
+      return true;
+    }
+    case nlohmann::json::value_t::object: {
+      auto object = v.as<rt::DynamicObject>();
+      if (!object || object->properties().size() != j.size()) return false;
+      for (const auto& [key, value] : j.items())
+        if (!object->has(key) || !matches(value, object->get(key))) return false;
+      return true;
+    }
     default: return false;
   }
 }
 
-inline bool storable(const nlohmann::json& j) {
-  if (j.is_object()) return false;
-  if (j.is_array()) {
-    for (const auto& e : j)
-      if (e.is_object() || e.is_array()) return false;
-  }
-  return true;
-}
-
-inline bool matches(const nlohmann::json& j, const rt::Value& v) {
-  if (!j.is_array()) return scalarMatches(j, v);
-  auto array = v.as<rt::Array>();
-  if (!array || array->length() != j.size()) return false;
-  for (std::size_t i = 0; i < j.size(); ++i)
-    if (!scalarMatches(j[i], array->items()[i])) return false;
-  return true;
+// How deep arrays and objects nest, the value itself counted.
+inline int nesting(const nlohmann::json& j) {
+  if (!j.is_array() && !j.is_object()) return 0;
+  int deepest = 0;
+  for (const auto& e : j) deepest = std::max(deepest, nesting(e));
+  return deepest + 1;
 }
 
 // The same contents, kind for kind.
+inline bool sameValue(const rt::Value& v, const rt::Value& w);
 inline bool sameData(const rt::DynamicObject& x, const rt::DynamicObject& y) {
   if (x.properties().size() != y.properties().size()) return false;
-  for (const auto& [key, v] : x.properties()) {
-    if (!y.has(key)) return false;
-    const rt::Value w = y.get(key);
-    if (v.kind() != w.kind()) return false;
-    if (auto a = v.as<rt::Array>()) {
-      auto b = w.as<rt::Array>();
-      if (!b || a->length() != b->length()) return false;
-      for (std::size_t i = 0; i < a->length(); ++i)
-        if (a->items()[i].kind() != b->items()[i].kind() || !rt::strictEquals(a->items()[i], b->items()[i]))
-          return false;
-    } else if (!rt::strictEquals(v, w) && !(v.isNumber() && std::isnan(v.toNumber()))) {
-      return false;
-    }
-  }
+  for (const auto& [key, v] : x.properties())
+    if (!y.has(key) || !sameValue(v, y.get(key))) return false;
   return true;
+}
+inline bool sameValue(const rt::Value& v, const rt::Value& w) {
+  if (v.kind() != w.kind()) return false;
+  if (auto a = v.as<rt::Array>()) {
+    auto b = w.as<rt::Array>();
+    if (!b || a->length() != b->length()) return false;
+    for (std::size_t i = 0; i < a->length(); ++i)
+      if (!sameValue(a->items()[i], b->items()[i])) return false;
+    return true;
+  }
+  if (auto a = v.as<rt::DynamicObject>()) {
+    auto b = w.as<rt::DynamicObject>();
+    return b && sameData(*a, *b);
+  }
+  return rt::strictEquals(v, w) || (v.isNumber() && std::isnan(v.toNumber()));
 }
 
 }  // namespace detail
@@ -128,18 +136,11 @@ inline std::string checkStoreFile(const std::uint8_t* data, std::size_t size) {
   const rt::DynamicObject& held = *so->data();
 
   const nlohmann::json parsed = nlohmann::json::parse(bytes, nullptr, false);
-  if (parsed.is_object()) {
+  if (parsed.is_object() && detail::nesting(parsed) <= rt::SharedObject::kMaxNesting) {
     if (detail::readBytes(file) != bytes) return "a readable file was changed by opening it";
-    std::size_t expected = 0;
-    for (const auto& [key, j] : parsed.items()) {
-      if (!detail::storable(j)) {
-        if (held.has(key)) return "kept a value a store cannot hold: " + key;
-        continue;
-      }
-      ++expected;
+    for (const auto& [key, j] : parsed.items())
       if (!held.has(key) || !detail::matches(j, held.get(key))) return "read " + key + " wrongly";
-    }
-    if (held.properties().size() != expected) return "read keys the file does not have";
+    if (held.properties().size() != parsed.size()) return "read keys the file does not have";
   } else {
     if (!held.properties().empty()) return "a damaged file gave values";
     if (fs::exists(file)) return "a damaged file was left in the store's place";

@@ -1,12 +1,17 @@
 #include "shared_object.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -62,6 +67,7 @@ TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {
     data.set("nan", std::nan(""));  // JSON has no NaN: written as null
     data.set("gone", Value::undefined());
     data.set("object", std::make_shared<rt::DynamicObject>());
+    data.set("clip", std::make_shared<rt::Object>());  // not plain data: not written
     EXPECT_EQ(so->flush(), FlushStatus::Flushed);
   }
   SharedObjectStore restarted(dir);
@@ -81,22 +87,65 @@ TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {
   EXPECT_TRUE(list->get(std::size_t{0}).isInteger());
   EXPECT_EQ(list->get(std::size_t{1}).asString(), "a");
   EXPECT_FALSE(data.has("gone"));
-  EXPECT_FALSE(data.has("object"));
+  EXPECT_TRUE(data.get("object").as<rt::DynamicObject>());
+  EXPECT_FALSE(data.has("clip"));
 }
 
-TEST_F(SharedObjectTest, ReadsJsonNumbersByTheirKindAndSkipsNestedObjects) {
-  writeFile(dir / "s.json", R"({"small": 7, "huge": 18446744073709551615, "float": 3.0, "nested": {"a": 1}})");
-  testing::internal::CaptureStderr();
+TEST_F(SharedObjectTest, ReadsJsonNumbersByTheirKind) {
+  writeFile(dir / "s.json", R"({"small": 7, "huge": 18446744073709551615, "float": 3.0})");
   SharedObjectStore store(dir);
   const auto& data = *store.getLocal("s")->data();
-  const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(data.get("small").kind(), Value::Kind::Integer);
   EXPECT_EQ(data.get("huge").kind(), Value::Kind::Number);
   EXPECT_EQ(data.get("huge").toNumber(), 18446744073709551615.0);
   EXPECT_EQ(data.get("float").kind(), Value::Kind::Number);
-  EXPECT_FALSE(data.has("nested"));
-  EXPECT_EQ(lineCount(err), 1u);
-  EXPECT_NE(err.find("nested"), std::string::npos);
+}
+
+// Values another program (or an older one) wrote are the language's values:
+// judged by its truth and comparisons, and written back as they were.
+TEST_F(SharedObjectTest, ValuesItDidNotWriteAreTakenAsTheyAreAndWrittenBackUnchanged) {
+  struct Case {
+    const char* json;
+    const char* className;  // "" for a value that is not an object
+    bool truth;
+    const char* asString;
+    bool aboveZero, belowThree;
+  };
+  const std::vector<Case> cases = {
+      {R"({"a": 1})", "Object", true, "[object Object]", false, false},
+      {R"({})", "Object", true, "[object Object]", false, false},
+      {R"([[1, 2], [3]])", "Array", true, "1,2,3", false, false},
+      {R"([5])", "Array", true, "5", true, false},
+      {R"([])", "Array", true, "", false, true},
+      {R"([{"b": [null, {"c": "d"}]}, true])", "Array", true, "[object Object],true", false, false},
+      {R"("12")", "", true, "12", true, false},
+      {R"("")", "", false, "", false, true},
+      {R"(true)", "", true, "true", true, true},
+      {R"(false)", "", false, "false", false, true},
+      {R"(null)", "", false, "null", false, true},
+  };
+  nlohmann::json file = nlohmann::json::object();
+  for (std::size_t k = 0; k < cases.size(); ++k) file["k" + std::to_string(k)] = nlohmann::json::parse(cases[k].json);
+  writeFile(dir / "s.json", file.dump());
+
+  testing::internal::CaptureStderr();
+  SharedObjectStore store(dir);
+  auto so = store.getLocal("s");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(c.json);
+    const Value v = so->data()->get("k" + std::to_string(k));
+    EXPECT_EQ(v.isObject() ? v.asObject()->className() : "", c.className);
+    EXPECT_EQ(v.toBoolean(), c.truth);
+    EXPECT_EQ(v.toString(), c.asString);
+    EXPECT_EQ(rt::looseGreater(v, Value(0)), c.aboveZero);
+    EXPECT_EQ(rt::looseLess(v, Value(3)), c.belowThree);
+  }
+  so->data()->set("Score", 5);
+  ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+  file["Score"] = 5;
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir / "s.json")), file);
 }
 
 TEST_F(SharedObjectTest, MissingFileIsAnEmptyStoreAndCreatesNothing) {
@@ -106,8 +155,21 @@ TEST_F(SharedObjectTest, MissingFileIsAnEmptyStoreAndCreatesNothing) {
   EXPECT_FALSE(fs::exists(storeDir));
 }
 
+TEST_F(SharedObjectTest, NestingUpToTheLimitIsRead) {
+  const int inner = rt::SharedObject::kMaxNesting - 1;
+  writeFile(dir / "s.json", "{\"a\": " + std::string(inner, '[') + "1" + std::string(inner, ']') + "}");
+  SharedObjectStore store(dir);
+  auto so = store.getLocal("s");
+  EXPECT_TRUE(so->data()->get("a").as<rt::Array>());
+  EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+}
+
 TEST_F(SharedObjectTest, DamagedFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
-  const std::vector<std::string> damaged = {"not json", "[1, 2]", "\"text\"", "{\"Score\": 3", ""};
+  const int nested = rt::SharedObject::kMaxNesting;  // the top object is one level
+  const std::vector<std::string> damaged = {
+      "not json", "[1, 2]", "\"text\"", "{\"Score\": 3", "",
+      "{\"a\": " + std::string(nested, '[') + std::string(nested, ']') + "}",  // one level too deep
+      "{\"a\": \"" + std::string(rt::SharedObject::kMaxFileBytes, 'x') + "\"}"};    // too long to read
   for (const auto& text : damaged) {
     SCOPED_TRACE(text);
     writeFile(dir / "s.json", text);
@@ -151,12 +213,10 @@ TEST_F(SharedObjectTest, FailedFlushKeepsTheValuesAndComplainsOncePerRunOfFailur
 }
 
 TEST_F(SharedObjectTest, ASuccessRearmsTheFailureMessage) {
-  // A directory where the file belongs makes the rename fail.
-  fs::create_directory(dir / "s.json");
-  testing::internal::CaptureStderr();
   SharedObjectStore store(dir);
   auto so = store.getLocal("s");
-  testing::internal::GetCapturedStderr();
+  // A directory where the file belongs makes the rename fail.
+  fs::create_directory(dir / "s.json");
 
   testing::internal::CaptureStderr();
   EXPECT_EQ(so->flush(), FlushStatus::Failed);
@@ -169,6 +229,81 @@ TEST_F(SharedObjectTest, ASuccessRearmsTheFailureMessage) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(lineCount(err), 2u) << err;
   EXPECT_EQ(entries(dir), std::vector<std::string>{"s.json"});  // no temporary left
+}
+
+// What lies in the file's place and cannot be taken in is moved aside
+// whole, never read without bound and never written over; the store starts
+// empty and saves as usual.
+TEST_F(SharedObjectTest, WhatCannotBeTakenInIsMovedAsideWhole) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* suffix;
+  };
+  const std::vector<Case> cases = {
+      {"directory", [](const fs::path& f) { fs::create_directory(f); }, "unreadable"},
+      {"fifo", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "unreadable"},
+      {"device", [](const fs::path& f) { fs::create_symlink("/dev/zero", f); }, "unreadable"},
+      {"read error", [](const fs::path& f) { fs::create_symlink("/proc/self/mem", f); }, "unreadable"},
+      {"endless proc file", [](const fs::path& f) { fs::create_symlink("/proc/self/pagemap", f); }, "corrupt"},
+      {"sparse gigabyte",
+       [](const fs::path& f) {
+         writeFile(f, "{}");
+         fs::resize_file(f, std::uintmax_t{1} << 30);
+       },
+       "corrupt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path caseDir = dir / c.name;
+    fs::create_directory(caseDir);
+    const fs::path file = caseDir / "s.json";
+    c.make(file);
+    struct stat before;
+    ASSERT_EQ(::lstat(file.c_str(), &before), 0);
+
+    testing::internal::CaptureStderr();
+    SharedObjectStore store(caseDir);
+    auto so = store.getLocal("s");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(so->data()->properties().empty());
+    EXPECT_EQ(lineCount(err), 1u) << err;
+    EXPECT_NE(err.find("moved it to"), std::string::npos) << err;
+
+    const std::vector<std::string> names = entries(caseDir);
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].rfind(std::string("s.json.") + c.suffix + "-", 0), 0u) << names[0];
+    struct stat aside;
+    ASSERT_EQ(::lstat((caseDir / names[0]).c_str(), &aside), 0);
+    EXPECT_EQ(aside.st_ino, before.st_ino) << "the same file, moved whole";
+    EXPECT_EQ(aside.st_size, before.st_size);
+
+    so->data()->set("maxScore", -1);
+    EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+    EXPECT_EQ(readFile(file), "{\n  \"maxScore\": -1\n}\n");
+  }
+}
+
+TEST_F(SharedObjectTest, ValuesTooLargeToReadBackAreNotWritten) {
+  SharedObjectStore store(dir);
+  auto so = store.getLocal("s");
+  so->data()->set("Score", 1);
+  ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+  const std::string saved = readFile(dir / "s.json");
+
+  so->data()->set("huge", std::string(rt::SharedObject::kMaxFileBytes, 'x'));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(so->flush(), FlushStatus::Failed);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(lineCount(err), 1u) << err;
+  EXPECT_EQ(readFile(dir / "s.json"), saved);
+
+  // A value that holds itself is left out, not followed for ever.
+  so->data()->remove("huge");
+  so->data()->set("self", so->data());
+  EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+  so->data()->remove("self");  // no cycle left for the leak checker
+  EXPECT_EQ(readFile(dir / "s.json"), saved);
 }
 
 TEST_F(SharedObjectTest, UnusableNamesLiveInMemoryOnly) {
@@ -195,9 +330,35 @@ TEST_F(SharedObjectTest, OpeningRemovesOnlyItsOwnLeftoverTemporaries) {
   writeFile(dir / ".s.json.tmp-Ab12Cd", "{");
   writeFile(dir / ".s.json.tmp-x.json.tmp-Ab12Cd", "{");  // store "s.json.tmp-x"'s
   writeFile(dir / ".other.json.tmp-Ab12Cd", "{");
+  // One being written by a live process: its writer holds it locked.
+  writeFile(dir / ".s.json.tmp-Live12", "{");
+  const int writer = ::open((dir / ".s.json.tmp-Live12").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+
   SharedObjectStore store(dir);
   store.getLocal("s");
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{".other.json.tmp-Ab12Cd", ".s.json.tmp-Live12",
+                                                    ".s.json.tmp-x.json.tmp-Ab12Cd"}));
+  ::close(writer);  // its writer died
+  SharedObjectStore(dir).getLocal("s");
   EXPECT_EQ(entries(dir), (std::vector<std::string>{".other.json.tmp-Ab12Cd", ".s.json.tmp-x.json.tmp-Ab12Cd"}));
+}
+
+TEST_F(SharedObjectTest, OneHolderOfADirectoryAtATime) {
+  using State = rt::StoreDirectoryLock::State;
+  const fs::path storeDir = dir / "data" / "app";
+  {
+    auto first = rt::StoreDirectoryLock::acquire(storeDir);
+    EXPECT_EQ(first.state(), State::Held);
+    EXPECT_EQ(rt::StoreDirectoryLock::acquire(storeDir).state(), State::Taken);
+    EXPECT_EQ(rt::StoreDirectoryLock::acquire(dir / "elsewhere").state(), State::Held);
+  }
+  EXPECT_EQ(rt::StoreDirectoryLock::acquire(storeDir).state(), State::Held) << "released with its holder";
+  writeFile(dir / "file", "x");
+  auto blocked = rt::StoreDirectoryLock::acquire(dir / "file");
+  EXPECT_EQ(blocked.state(), State::Unavailable);
+  EXPECT_NE(blocked.problem(), "");
 }
 
 TEST_F(SharedObjectTest, FlushCreatesAPrivateDirectoryAndLeavesOnlyTheFile) {
