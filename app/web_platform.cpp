@@ -4,11 +4,28 @@
 #include "webkit_web_view.hpp"
 
 namespace app {
+namespace {
+// A link goes out within this long of the tap that asked for it.
+constexpr rt::Micros kTapWindow = 1'000'000;
 
-std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow& window) {
-  return std::make_shared<WebKitWebViews>(window);
+const rt::Clock& webClock() {
+  static const rt::MonotonicClock clock;
+  return clock;
 }
 
-std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher() { return std::make_shared<SystemBrowserLauncher>(); }
+// The web views report a person's taps here; the launcher takes one per link.
+std::shared_ptr<rt::TapWindow> tapsOnWebViews() {
+  static const auto taps = std::make_shared<rt::TapWindow>(webClock(), kTapWindow);
+  return taps;
+}
+}  // namespace
+
+std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow& window) {
+  return std::make_shared<WebKitWebViews>(window, tapsOnWebViews(), webClock());
+}
+
+std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher() {
+  return std::make_shared<SystemBrowserLauncher>(tapsOnWebViews(), webClock());
+}
 
 }  // namespace app
