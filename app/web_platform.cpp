@@ -14,18 +14,18 @@ const rt::Clock& webClock() {
 }
 
 // The web views report a person's taps here; the launcher takes one per link.
-std::shared_ptr<rt::TapWindow> tapsOnWebViews() {
-  static const auto taps = std::make_shared<rt::TapWindow>(webClock(), kTapWindow);
-  return taps;
+std::shared_ptr<LinkPermission> linkPermission() {
+  static const auto permission = std::make_shared<LinkPermission>(webClock(), kTapWindow);
+  return permission;
 }
 }  // namespace
 
 std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow& window) {
-  return std::make_shared<WebKitWebViews>(window, tapsOnWebViews(), webClock());
+  return std::make_shared<WebKitWebViews>(window, linkPermission(), webClock());
 }
 
 std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher() {
-  return std::make_shared<SystemBrowserLauncher>(tapsOnWebViews(), webClock());
+  return std::make_shared<SystemBrowserLauncher>(linkPermission(), webClock());
 }
 
 }  // namespace app

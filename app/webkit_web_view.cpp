@@ -7,6 +7,7 @@
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rate_limit.hpp"
@@ -37,14 +38,14 @@ void printLine(const std::string& text, const rt::RateLimit& limit) {
 
 // What the factory and its views share; views may outlive the factory.
 struct WebKitWebViews::Shared {
-  Shared(StageWindow& w, std::shared_ptr<rt::TapWindow> t, const rt::Clock& c)
-      : window(w), taps(std::move(t)), clock(c), downloadLines(c, kOneLineEvery) {}
+  Shared(StageWindow& w, std::shared_ptr<LinkPermission> l, const rt::Clock& c)
+      : window(w), links(std::move(l)), clock(c), downloadLines(c, kOneLineEvery) {}
   ~Shared() {
     if (context) g_signal_handlers_disconnect_by_data(context, this);
     g_clear_object(&context);
   }
   StageWindow& window;
-  std::shared_ptr<rt::TapWindow> taps;
+  std::shared_ptr<LinkPermission> links;
   const rt::Clock& clock;
   rt::RateLimit downloadLines;
   WebKitWebContext* context = nullptr;
@@ -278,12 +279,12 @@ class WebKitView : public rt::WebViewBackend {
 
   // --- a person's taps -----------------------------------------------------
   static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
-    if (event->type == GDK_BUTTON_PRESS) static_cast<WebKitView*>(self)->shared_->taps->tapped();
+    if (event->type == GDK_BUTTON_PRESS) static_cast<WebKitView*>(self)->shared_->links->taps.tapped();
     return FALSE;
   }
 
   static gboolean onTouch(GtkWidget*, GdkEvent* event, gpointer self) {
-    if (event->type == GDK_TOUCH_BEGIN) static_cast<WebKitView*>(self)->shared_->taps->tapped();
+    if (event->type == GDK_TOUCH_BEGIN) static_cast<WebKitView*>(self)->shared_->links->taps.tapped();
     return FALSE;
   }
 
@@ -384,7 +385,7 @@ class WebKitView : public rt::WebViewBackend {
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         webkit_policy_decision_ignore(decision);  // this view never opens windows
-        v->newWindow(uriOf(webkit_navigation_action_get_request(action)));
+        v->newWindow(uriOf(webkit_navigation_action_get_request(action)), webkit_navigation_action_is_user_gesture(action));
         return TRUE;
       }
       case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
@@ -396,7 +397,8 @@ class WebKitView : public rt::WebViewBackend {
 
   // window.open comes without a decision: no window, only the news.
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
-    static_cast<WebKitView*>(self)->newWindow(uriOf(webkit_navigation_action_get_request(action)));
+    static_cast<WebKitView*>(self)->newWindow(uriOf(webkit_navigation_action_get_request(action)),
+                                              webkit_navigation_action_is_user_gesture(action));
     return nullptr;
   }
 
@@ -413,10 +415,10 @@ class WebKitView : public rt::WebViewBackend {
     const bool ownLoad = !requested_.empty() && uri == requested_;
     if (ownLoad) requested_.clear();
     if (!ownLoad && uri == agreed_) return FALSE;  // a new-window location already let through
-    const bool byUser = webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER ||
-                        webkit_navigation_action_is_user_gesture(action);
+    const bool gesture = webkit_navigation_action_is_user_gesture(action);
+    const bool byUser = webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER || gesture;
     if (!ownLoad && !byUser && (loadsWithResponse(uri) || uri == "about:srcdoc")) return FALSE;
-    if (owner_.backendLocationChanging(uri)) {
+    if (askOwner(uri, gesture)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -436,7 +438,7 @@ class WebKitView : public rt::WebViewBackend {
         printLine("web view: refused a download of " + printableLocation(uri), refusalLines_);
     } else if (mainFrame) {
       const bool agreed = uri == agreed_;
-      show = agreed || !owner_.backendLocationChanging(uri);
+      show = agreed || !askOwner(uri, false);
     }
     if (mainFrame) agreed_.clear();
     if (show)
@@ -446,9 +448,19 @@ class WebKitView : public rt::WebViewBackend {
     return TRUE;
   }
 
+  // True: the owner prevented it. A link the owner hands to the browser
+  // meanwhile may go out only if a person's gesture started this change.
+  bool askOwner(const std::string& uri, bool gesture) {
+    bool& flag = shared_->links->personStartedIt;
+    const bool outer = std::exchange(flag, gesture);
+    const bool prevented = owner_.backendLocationChanging(uri);
+    flag = outer;
+    return prevented;
+  }
+
   // A location let through goes on in this view, as no window opens.
-  void newWindow(const std::string& uri) {
-    if (owner_.backendLocationChanging(uri)) return;
+  void newWindow(const std::string& uri, bool gesture) {
+    if (askOwner(uri, gesture)) return;
     agreed_ = uri;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), uri.c_str());
   }
@@ -495,8 +507,8 @@ WebKitWebContext* newWebContext() {
 }
 }  // namespace
 
-WebKitWebViews::WebKitWebViews(StageWindow& window, std::shared_ptr<rt::TapWindow> taps, const rt::Clock& clock)
-    : shared_(std::make_shared<Shared>(window, std::move(taps), clock)) {
+WebKitWebViews::WebKitWebViews(StageWindow& window, std::shared_ptr<LinkPermission> links, const rt::Clock& clock)
+    : shared_(std::make_shared<Shared>(window, std::move(links), clock)) {
   shared_->context = newWebContext();
   g_signal_connect(shared_->context, "download-started", G_CALLBACK(cancelDownload), shared_.get());
   // A GtkOverlay places its extra children where this says, inside or

@@ -29,8 +29,10 @@
 // line a second. The page's process runs under a memory limit; when it
 // dies the view loads its page again, at most once a minute.
 //
-// A person's tap (pointer or touch) on a view is reported to `taps`, which
-// the browser launcher asks before a link leaves the program.
+// A person's tap (pointer or touch) on a view is reported to the link
+// permission, and so is, while the owner judges a location change, whether
+// the person's gesture started it: the browser launcher asks both before a
+// link leaves the program.
 //
 // Every view shares one ephemeral web context: no cookies, cache or
 // storage are left on the device.
@@ -39,13 +41,13 @@
 #include "clock.hpp"
 #include "stage_web_view.hpp"
 #include "stage_window.hpp"
-#include "tap_window.hpp"
+#include "browser_launcher.hpp"
 
 namespace app {
 
 class WebKitWebViews : public rt::WebViewBackendFactory {
  public:
-  WebKitWebViews(StageWindow& window, std::shared_ptr<rt::TapWindow> taps, const rt::Clock& clock);
+  WebKitWebViews(StageWindow& window, std::shared_ptr<LinkPermission> links, const rt::Clock& clock);
   ~WebKitWebViews() override;
   WebKitWebViews(const WebKitWebViews&) = delete;
   WebKitWebViews& operator=(const WebKitWebViews&) = delete;
