@@ -2,15 +2,23 @@
 
 #include <glib.h>
 
-namespace app {
+#include <initializer_list>
 
-bool isWebLink(const std::string& url) {
+namespace app {
+namespace {
+bool hasScheme(const std::string& url, std::initializer_list<const char*> schemes) {
   // Not g_uri_peek_scheme: it interns every scheme it sees, for good.
   char* scheme = g_uri_parse_scheme(url.c_str());
-  bool web = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
+  bool found = false;
+  for (const char* s : schemes) found = found || (scheme && g_ascii_strcasecmp(scheme, s) == 0);
   g_free(scheme);
-  return web;
+  return found;
 }
+}  // namespace
+
+bool isWebLink(const std::string& url) { return hasScheme(url, {"http", "https"}); }
+
+bool loadsWithResponse(const std::string& url) { return hasScheme(url, {"http", "https", "data", "blob"}); }
 
 std::string printableLocation(const std::string& url) {
   constexpr std::size_t kMaxShown = 200;

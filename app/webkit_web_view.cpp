@@ -1,22 +1,53 @@
 #include "webkit_web_view.hpp"
 
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "rate_limit.hpp"
+#include "web_link.hpp"
 
 namespace app {
 
 class WebKitView;
 
+namespace {
+// The page's process gives memory back from a third of this on, hard from
+// half, and is ended past it: an advertisement needs a fraction of it, a
+// script that keeps allocating never takes the machine.
+constexpr guint kWebProcessMemoryLimitMB = 768;
+constexpr double kMemoryKillThreshold = 1.0;
+constexpr double kMemoryPollSeconds = 1.0;
+// A page whose process keeps dying is loaded again at most this often.
+constexpr rt::Micros kReloadEvery = 60'000'000;
+// Refusals said on stderr, at most one line this often per view.
+constexpr rt::Micros kOneLineEvery = 1'000'000;
+
+void printLine(const std::string& text, const rt::RateLimit& limit) {
+  std::cerr << text;
+  if (int more = limit.heldBack()) std::cerr << " (and " << more << " more since the last line)";
+  std::cerr << "\n";
+}
+}  // namespace
+
 // What the factory and its views share; views may outlive the factory.
 struct WebKitWebViews::Shared {
-  explicit Shared(StageWindow& w) : window(w) {}
-  ~Shared() { g_clear_object(&context); }
+  Shared(StageWindow& w, std::shared_ptr<LinkPermission> l, const rt::Clock& c)
+      : window(w), links(std::move(l)), clock(c), downloadLines(c, kOneLineEvery) {}
+  ~Shared() {
+    if (context) g_signal_handlers_disconnect_by_data(context, this);
+    g_clear_object(&context);
+  }
   StageWindow& window;
+  std::shared_ptr<LinkPermission> links;
+  const rt::Clock& clock;
+  rt::RateLimit downloadLines;
   WebKitWebContext* context = nullptr;
   std::vector<WebKitView*> views;
   gulong positionHandler = 0;
@@ -29,70 +60,132 @@ std::string uriOf(WebKitURIRequest* request) {
   const char* uri = request ? webkit_uri_request_get_uri(request) : nullptr;
   return uri ? uri : "";
 }
+
+GdkRectangle roundedRect(double x, double y, double right, double bottom) {
+  const int x0 = int(std::lround(x)), y0 = int(std::lround(y));
+  return {x0, y0, int(std::lround(right)) - x0, int(std::lround(bottom)) - y0};
+}
+
+// Anything WebKit would save to disk rather than show: an answer marked as
+// an attachment, or of a type the view cannot display.
+bool isDownload(WebKitResponsePolicyDecision* decision) {
+  if (!webkit_response_policy_decision_is_mime_type_supported(decision)) return true;
+  WebKitURIResponse* response = webkit_response_policy_decision_get_response(decision);
+  SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+  if (!headers) return false;
+  const char* value = soup_message_headers_get_one(headers, "Content-Disposition");
+  if (!value) return false;
+  while (g_ascii_isspace(*value)) ++value;
+  return g_ascii_strncasecmp(value, "attachment", 10) == 0;
+}
+
+// No download reaches the disk, whatever started it (a response the
+// policy let through, a link's download attribute, a context menu).
+void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+  auto* shared = static_cast<Shared*>(data);
+  WebKitURIRequest* request = webkit_download_get_request(download);
+  webkit_download_cancel(download);
+  if (shared->downloadLines.allow())
+    printLine("web view: refused a download of " + printableLocation(uriOf(request)), shared->downloadLines);
+}
 }  // namespace
 
 class WebKitView : public rt::WebViewBackend {
  public:
   WebKitView(rt::StageWebView& owner, std::shared_ptr<Shared> shared)
-      : owner_(owner), shared_(std::move(shared)) {
+      : owner_(owner),
+        shared_(std::move(shared)),
+        refusalLines_(shared_->clock, kOneLineEvery),
+        reloads_(shared_->clock, kReloadEvery) {
     view_ = webkit_web_view_new_with_context(shared_->context);
     g_object_ref_sink(view_);
+    WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_));
     // Composited pages reach the window outside GTK's drawing, so the
     // stage's redraws beneath painted over the strip (an animal in the
     // bottom row left its square on the page). The strip's page needs no
     // compositing.
-    webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view_)),
-                                                     WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+
+    // The view sits in a clip of its own, sized to the part of the
+    // viewport that lies on the stage.
+    clip_ = gtk_layout_new(nullptr, nullptr);
+    g_object_ref_sink(clip_);
+    gtk_layout_put(GTK_LAYOUT(clip_), view_, 0, 0);
+
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessEnded), this);
+    connectRefusals();
+    // Taps reach these before WebKit hands them to the page.
+    gtk_widget_add_events(view_, GDK_BUTTON_PRESS_MASK | GDK_TOUCH_MASK);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(onButtonPress), this);
+    g_signal_connect(view_, "touch-event", G_CALLBACK(onTouch), this);
     shared_->views.push_back(this);
   }
 
   ~WebKitView() override {
     std::erase(shared_->views, this);
+    if (reloadSource_) g_source_remove(reloadSource_);
     g_signal_handlers_disconnect_by_data(view_, this);
-    gtk_widget_destroy(view_);
+    gtk_widget_destroy(clip_);
     g_object_unref(view_);
+    g_object_unref(clip_);
   }
 
   void setPlacement(rt::Stage* stage, const rt::Rectangle& viewPort) override {
     viewPort_ = viewPort;
     if (!stage) {
-      gtk_widget_hide(view_);
+      gtk_widget_hide(clip_);
       return;
     }
     if (!inOverlay_) {
-      gtk_overlay_add_overlay(shared_->window.overlay(), view_);
+      gtk_overlay_add_overlay(shared_->window.overlay(), clip_);
       inOverlay_ = true;
     }
     followStage();
-    gtk_widget_show(view_);
-    gtk_widget_queue_resize(view_);
+    gtk_widget_show_all(clip_);
   }
 
   void loadURL(const std::string& url) override {
     requested_ = url;
+    ownPage_ = url;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
   }
 
-  GtkWidget* widget() const { return view_; }
-
-  // The viewport in the overlay's pixels, through the stage's letterbox.
-  GdkRectangle allocation() const {
-    const Letterbox& box = shared_->window.letterbox();
-    const double s = box.scale();
-    const int x0 = int(std::lround(box.offsetX() + viewPort_.x * s));
-    const int y0 = int(std::lround(box.offsetY() + viewPort_.y * s));
-    const int x1 = int(std::lround(box.offsetX() + viewPort_.right() * s));
-    const int y1 = int(std::lround(box.offsetY() + viewPort_.bottom() * s));
-    return {x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
-  }
+  GtkWidget* clipWidget() const { return clip_; }
+  GdkRectangle clipAllocation() const { return clipRect_; }
 
   // The page is drawn at the stage's scale, so the strip shows the same
-  // page at any window size.
-  void followStage() { webkit_web_view_set_zoom_level(WEBKIT_WEB_VIEW(view_), shared_->window.letterbox().scale()); }
+  // page at any window size. The view keeps the whole viewport's size; its
+  // clip shows only what lies on the stage. A viewport wholly off the
+  // stage leaves the clip, at full size, past the window's right edge: out
+  // of sight and out of reach, with the page still running as if shown.
+  void followStage() {
+    const Letterbox& box = shared_->window.letterbox();
+    const double s = box.scale();
+    const rt::Rectangle stage = box.stageArea();
+    const GdkRectangle full =
+        roundedRect(box.offsetX() + viewPort_.x * s, box.offsetY() + viewPort_.y * s,
+                    box.offsetX() + viewPort_.right() * s, box.offsetY() + viewPort_.bottom() * s);
+    const GdkRectangle onStage = roundedRect(stage.x, stage.y, stage.right(), stage.bottom());
+    const int width = std::max(1, full.width), height = std::max(1, full.height);
+    GdkRectangle visible;
+    if (gdk_rectangle_intersect(&full, &onStage, &visible)) {
+      clipRect_ = visible;
+    } else {
+      const int windowWidth = int(std::lround(stage.right() + box.offsetX()));
+      clipRect_ = {windowWidth + 1, full.y, width, height};
+      visible = full;
+    }
+    gtk_layout_move(GTK_LAYOUT(clip_), view_, full.x - visible.x, full.y - visible.y);
+    gtk_widget_set_size_request(view_, width, height);
+    webkit_web_view_set_zoom_level(WEBKIT_WEB_VIEW(view_), s);
+    gtk_widget_queue_resize(clip_);
+  }
 
  private:
   // --- loads ---------------------------------------------------------------
@@ -146,11 +239,139 @@ class WebKitView : public rt::WebViewBackend {
   }
 
   static void reportFailure(const char* uri, const char* why) {
-    std::string shown = uri ? uri : "";
-    if (shown.size() > 200) shown.resize(200);
-    for (char& c : shown)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    std::cerr << "web view: " << shown << " did not load: " << why << "\n";
+    std::cerr << "web view: " << printableLocation(uri ? uri : "") << " did not load: " << why << "\n";
+  }
+
+  // --- the page's process --------------------------------------------------
+  // A crashed or killed process (too much memory, or ended from outside)
+  // leaves the view empty; the view's own page comes back, at most once a
+  // minute, and its finished load is news as any other.
+  static void onProcessEnded(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {
+    auto* v = static_cast<WebKitView*>(self);
+    v->loading_ = false;
+    v->loadFailed_ = false;
+    const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "used more memory than it may"
+                      : reason == WEBKIT_WEB_PROCESS_CRASHED            ? "crashed or was killed"
+                                                                        : "was ended";
+    std::cerr << "web view: the page's process " << why << "\n";
+    v->reloadSoon();
+  }
+
+  void reloadSoon() {
+    if (ownPage_.empty() || reloadSource_) return;
+    const rt::Micros wait = reloads_.waitLeft();
+    if (wait == 0) return reloadOwnPage();
+    std::cerr << "web view: loading the page again in " << (wait + 999'999) / 1'000'000 << " s\n";
+    reloadSource_ = g_timeout_add(guint((wait + 999) / 1000), onReloadTime, this);
+  }
+
+  static gboolean onReloadTime(gpointer self) {
+    auto* v = static_cast<WebKitView*>(self);
+    v->reloadSource_ = 0;
+    v->reloadOwnPage();
+    return G_SOURCE_REMOVE;
+  }
+
+  void reloadOwnPage() {
+    if (!reloads_.allow()) return reloadSoon();
+    loadURL(ownPage_);
+  }
+
+  // --- a person's taps -----------------------------------------------------
+  static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
+    if (event->type == GDK_BUTTON_PRESS) static_cast<WebKitView*>(self)->shared_->links->taps.tapped();
+    return FALSE;
+  }
+
+  static gboolean onTouch(GtkWidget*, GdkEvent* event, gpointer self) {
+    if (event->type == GDK_TOUCH_BEGIN) static_cast<WebKitView*>(self)->shared_->links->taps.tapped();
+    return FALSE;
+  }
+
+  // --- what the page may not have ------------------------------------------
+  // Each handler answers in place of WebKit's own, which would open a
+  // window over the game (a modal print dialog even stops the program from
+  // ending until someone closes it).
+  void connectRefusals() {
+    g_signal_connect(view_, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer self) -> gboolean {
+                       static_cast<WebKitView*>(self)->refused("printing");
+                       return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(onScriptDialog), this);
+    g_signal_connect(view_, "run-file-chooser",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) -> gboolean {
+                       webkit_file_chooser_request_cancel(request);
+                       static_cast<WebKitView*>(self)->refused("a file chooser");
+                       return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "run-color-chooser",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitColorChooserRequest* request, gpointer self) -> gboolean {
+                       webkit_color_chooser_request_cancel(request);
+                       static_cast<WebKitView*>(self)->refused("a colour chooser");
+                       return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "authenticate",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) -> gboolean {
+                       webkit_authentication_request_cancel(request);
+                       static_cast<WebKitView*>(self)->refused("a log-in dialog");
+                       return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "permission-request",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer self) -> gboolean {
+                       webkit_permission_request_deny(request);
+                       static_cast<WebKitView*>(self)->refused(G_OBJECT_TYPE_NAME(request));
+                       return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "query-permission-state",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitPermissionStateQuery* query, gpointer) -> gboolean {
+                       webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED);
+                       return TRUE;
+                     }),
+                     nullptr);
+    g_signal_connect(view_, "context-menu",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                    gpointer) -> gboolean { return TRUE; }),
+                     nullptr);
+    g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, gpointer self) -> gboolean {
+                       static_cast<WebKitView*>(self)->refused("full screen");
+                       return TRUE;
+                     }),
+                     this);
+    g_signal_connect(view_, "show-notification",
+                     G_CALLBACK(+[](WebKitWebView*, WebKitNotification*, gpointer self) -> gboolean {
+                       static_cast<WebKitView*>(self)->refused("a notification");
+                       return TRUE;
+                     }),
+                     this);
+  }
+
+  // Answered as a person who closes every dialog unread would: alert done,
+  // confirm and prompt cancelled. Leaving the page is always confirmed, so
+  // that the view's own loads are never held up.
+  static gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer self) {
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+      case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, FALSE);
+        break;
+      case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+        webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+        break;
+      default:
+        break;
+    }
+    static_cast<WebKitView*>(self)->refused("a script dialog");
+    return TRUE;
+  }
+
+  void refused(const char* what) {
+    if (!refusalLines_.allow()) return;
+    const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view_));
+    printLine(std::string("web view: refused ") + what + " to " + printableLocation(uri ? uri : ""), refusalLines_);
   }
 
   // --- location changes ----------------------------------------------------
@@ -164,7 +385,7 @@ class WebKitView : public rt::WebViewBackend {
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         webkit_policy_decision_ignore(decision);  // this view never opens windows
-        v->newWindow(uriOf(webkit_navigation_action_get_request(action)));
+        v->newWindow(uriOf(webkit_navigation_action_get_request(action)), webkit_navigation_action_is_user_gesture(action));
         return TRUE;
       }
       case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
@@ -176,14 +397,17 @@ class WebKitView : public rt::WebViewBackend {
 
   // window.open comes without a decision: no window, only the news.
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
-    static_cast<WebKitView*>(self)->newWindow(uriOf(webkit_navigation_action_get_request(action)));
+    static_cast<WebKitView*>(self)->newWindow(uriOf(webkit_navigation_action_get_request(action)),
+                                              webkit_navigation_action_is_user_gesture(action));
     return nullptr;
   }
 
   // The view's own load and the user's navigations are judged before
-  // anything is fetched. Other navigations without a user (a frame's
-  // automatic load, a page moving itself) wait for their response, where
-  // the main frame is known.
+  // anything is fetched, and so is a page moving itself where no response
+  // would come to judge it by (about:blank shows at once). Other
+  // navigations without a user (a frame's automatic load, a page moving
+  // itself to a web address) wait for their response, where the main frame
+  // is known. A frame's srcdoc document is the page's own.
   gboolean decideNavigation(WebKitPolicyDecision* decision) {
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -191,10 +415,10 @@ class WebKitView : public rt::WebViewBackend {
     const bool ownLoad = !requested_.empty() && uri == requested_;
     if (ownLoad) requested_.clear();
     if (!ownLoad && uri == agreed_) return FALSE;  // a new-window location already let through
-    const bool byUser = webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER ||
-                        webkit_navigation_action_is_user_gesture(action);
-    if (!ownLoad && !byUser) return FALSE;
-    if (owner_.backendLocationChanging(uri)) {
+    const bool gesture = webkit_navigation_action_is_user_gesture(action);
+    const bool byUser = webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER || gesture;
+    if (!ownLoad && !byUser && (loadsWithResponse(uri) || uri == "about:srcdoc")) return FALSE;
+    if (askOwner(uri, gesture)) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
     }
@@ -202,19 +426,41 @@ class WebKitView : public rt::WebViewBackend {
     return FALSE;
   }
 
+  // Nothing is saved, in any frame; the main frame shows only what its
+  // owner lets through. Everything else the view shows as it is.
   gboolean decideResponse(WebKitResponsePolicyDecision* decision) {
-    if (!webkit_response_policy_decision_is_main_frame_main_resource(decision)) return FALSE;
     const std::string uri = uriOf(webkit_response_policy_decision_get_request(decision));
-    const bool agreed = uri == agreed_;
-    agreed_.clear();
-    if (agreed || !owner_.backendLocationChanging(uri)) return FALSE;
-    webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+    const bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(decision);
+    bool show = true;
+    if (isDownload(decision)) {
+      show = false;
+      if (refusalLines_.allow())
+        printLine("web view: refused a download of " + printableLocation(uri), refusalLines_);
+    } else if (mainFrame) {
+      const bool agreed = uri == agreed_;
+      show = agreed || !askOwner(uri, false);
+    }
+    if (mainFrame) agreed_.clear();
+    if (show)
+      webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
+    else
+      webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
     return TRUE;
   }
 
+  // True: the owner prevented it. A link the owner hands to the browser
+  // meanwhile may go out only if a person's gesture started this change.
+  bool askOwner(const std::string& uri, bool gesture) {
+    bool& flag = shared_->links->personStartedIt;
+    const bool outer = std::exchange(flag, gesture);
+    const bool prevented = owner_.backendLocationChanging(uri);
+    flag = outer;
+    return prevented;
+  }
+
   // A location let through goes on in this view, as no window opens.
-  void newWindow(const std::string& uri) {
-    if (owner_.backendLocationChanging(uri)) return;
+  void newWindow(const std::string& uri, bool gesture) {
+    if (askOwner(uri, gesture)) return;
     agreed_ = uri;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), uri.c_str());
   }
@@ -222,28 +468,49 @@ class WebKitView : public rt::WebViewBackend {
   rt::StageWebView& owner_;
   std::shared_ptr<Shared> shared_;
   GtkWidget* view_ = nullptr;
+  GtkWidget* clip_ = nullptr;
   bool inOverlay_ = false;
   rt::Rectangle viewPort_;
+  GdkRectangle clipRect_{0, 0, 1, 1};
   // The top-level load in progress.
   bool loading_ = false;
   bool loadFailed_ = false;
   std::string requested_;  // what loadURL asked for, until its decision comes
   std::string agreed_;     // a location the owner let through, not to be asked about twice
+  std::string ownPage_;    // what loadURL asked for last: loaded again when the page's process dies
+  rt::RateLimit refusalLines_;
+  rt::RateLimit reloads_;
+  guint reloadSource_ = 0;
 };
 
 namespace {
 gboolean placeView(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation, gpointer data) {
   for (WebKitView* v : static_cast<Shared*>(data)->views)
-    if (v->widget() == child) {
-      *allocation = v->allocation();
+    if (v->clipWidget() == child) {
+      *allocation = v->clipAllocation();
       return TRUE;
     }
   return FALSE;
 }
+
+WebKitWebContext* newWebContext() {
+  WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(memory, kWebProcessMemoryLimitMB);
+  webkit_memory_pressure_settings_set_kill_threshold(memory, kMemoryKillThreshold);
+  webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
+  WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+  auto* context = WEBKIT_WEB_CONTEXT(
+      g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
+  g_object_unref(data);
+  webkit_memory_pressure_settings_free(memory);
+  return context;
+}
 }  // namespace
 
-WebKitWebViews::WebKitWebViews(StageWindow& window) : shared_(std::make_shared<Shared>(window)) {
-  shared_->context = webkit_web_context_new_ephemeral();
+WebKitWebViews::WebKitWebViews(StageWindow& window, std::shared_ptr<LinkPermission> links, const rt::Clock& clock)
+    : shared_(std::make_shared<Shared>(window, std::move(links), clock)) {
+  shared_->context = newWebContext();
+  g_signal_connect(shared_->context, "download-started", G_CALLBACK(cancelDownload), shared_.get());
   // A GtkOverlay places its extra children where this says, inside or
   // outside its own area, without growing the window.
   shared_->positionHandler =
@@ -251,10 +518,7 @@ WebKitWebViews::WebKitWebViews(StageWindow& window) : shared_(std::make_shared<S
   std::weak_ptr<Shared> weak = shared_;
   window.onLayoutChanged([weak] {
     if (auto s = weak.lock())
-      for (WebKitView* v : s->views) {
-        v->followStage();
-        gtk_widget_queue_resize(v->widget());
-      }
+      for (WebKitView* v : s->views) v->followStage();
   });
 }
 

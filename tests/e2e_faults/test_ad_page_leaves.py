@@ -3,8 +3,8 @@
 redirects the page's own address, or the page, once shown, moves itself
 away a second later. The strip never shows anything but the advertisement
 page: after a redirect the panel stays hidden; a page that moves away stays
-in the strip while the new location goes to the system browser. The game
-plays on."""
+in the strip. No tap asked for either location, so neither goes to the
+system browser; stderr says so. The game plays on."""
 
 import os
 import sys
@@ -49,7 +49,7 @@ def redirected(session):
         check(panel_hidden(session), "redirect: the panel showed during the game")
         elsewhere_never_shows(session, "redirect, after a level")
         log(f"redirect: asked for {server.requests}; the browser got {browser.opened()}")
-        check(set(browser.opened()) <= {ELSEWHERE_URL}, f"redirect: the browser got {browser.opened()}")
+        check(browser.opened() == [], f"redirect: the browser got {browser.opened()}")
         check(program.stop() == 0, "redirect: the program did not end cleanly")
     finally:
         server.stop()
@@ -70,9 +70,9 @@ def moved_away(session):
             check(panel_shown(session), "moves-away: the strip stopped showing the advertisement page")
             elsewhere_never_shows(session, "moves-away")
             time.sleep(0.1)
-        wait_until(lambda: browser.opened()[earlier:], 5, "moves-away: the browser to get the new location")
-        time.sleep(0.5)
-        check(browser.opened()[earlier:] == [ELSEWHERE_URL], f"moves-away: the browser got {browser.opened()[earlier:]}")
+        dropped = [line for line in program.stderr_text().splitlines() if "not opening" in line]
+        check(len(dropped) == 1 and ELSEWHERE_URL in dropped[0], f"moves-away: stderr says {dropped}")
+        check(browser.opened()[earlier:] == [], f"moves-away: the browser got {browser.opened()[earlier:]}")
         log(f"moves-away: asked for {server.requests}")
         # The strip stays above the stage while the game draws beneath it
         # (the bottom row of animals reaches under the strip).

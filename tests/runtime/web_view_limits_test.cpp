@@ -1,0 +1,85 @@
+// What keeps a web view's page in check without the web view itself: the
+// window after a person's tap in which one thing may leave the program, and
+// the rate of lines and reloads a page can cause. On the virtual clock.
+#include <gtest/gtest.h>
+
+#include "rate_limit.hpp"
+#include "tap_window.hpp"
+
+namespace {
+
+constexpr rt::Micros kSecond = 1'000'000;
+
+TEST(TapWindow, OneThingPerTapWithinTheWindow) {
+  rt::VirtualClock clock;
+  rt::TapWindow taps(clock, kSecond);
+  clock.set(5 * kSecond);
+  EXPECT_FALSE(taps.take()) << "no tap yet";
+
+  taps.tapped();
+  clock.set(5 * kSecond + kSecond / 2);
+  EXPECT_TRUE(taps.take());
+  EXPECT_FALSE(taps.take()) << "a second thing on the same tap";
+
+  // Late: the window has closed.
+  taps.tapped();
+  clock.set(7 * kSecond + 1);
+  EXPECT_FALSE(taps.take());
+  EXPECT_FALSE(taps.take());
+
+  // Just in time, at the window's last microsecond.
+  taps.tapped();
+  clock.set(8 * kSecond + 1);
+  EXPECT_TRUE(taps.take());
+}
+
+TEST(TapWindow, TwoQuickTapsStillAllowOneThingAtATime) {
+  rt::VirtualClock clock;
+  rt::TapWindow taps(clock, kSecond);
+  taps.tapped();
+  clock.set(kSecond / 10);
+  taps.tapped();
+  EXPECT_TRUE(taps.take());
+  EXPECT_FALSE(taps.take());
+  // The second tap's window runs from the second tap.
+  taps.tapped();
+  clock.set(kSecond / 10 + kSecond);
+  EXPECT_TRUE(taps.take());
+}
+
+TEST(RateLimit, OnceASecondAndCountsWhatItHeldBack) {
+  rt::VirtualClock clock;
+  rt::RateLimit lines(clock, kSecond);
+  clock.set(100 * kSecond);
+  EXPECT_TRUE(lines.allow()) << "the first is always allowed";
+  EXPECT_EQ(lines.heldBack(), 0);
+  // A page asking every 20 ms for 3 s: one line a second.
+  int allowed = 0;
+  for (int ms = 20; ms <= 3000; ms += 20) {
+    clock.set(100 * kSecond + ms * 1000);
+    if (lines.allow()) {
+      ++allowed;
+      EXPECT_EQ(lines.heldBack(), 49) << "at " << ms << " ms";
+    }
+  }
+  EXPECT_EQ(allowed, 3);
+}
+
+TEST(RateLimit, SaysHowLongUntilTheNextIsAllowed) {
+  rt::VirtualClock clock;
+  rt::RateLimit reloads(clock, 60 * kSecond);
+  EXPECT_EQ(reloads.waitLeft(), 0);
+  clock.set(10 * kSecond);
+  EXPECT_TRUE(reloads.allow());
+  clock.set(25 * kSecond);
+  EXPECT_FALSE(reloads.allow());
+  EXPECT_EQ(reloads.waitLeft(), 45 * kSecond);
+  clock.set(70 * kSecond - 1);
+  EXPECT_FALSE(reloads.allow());
+  clock.set(70 * kSecond);
+  EXPECT_EQ(reloads.waitLeft(), 0);
+  EXPECT_TRUE(reloads.allow());
+  EXPECT_EQ(reloads.heldBack(), 2);
+}
+
+}  // namespace
