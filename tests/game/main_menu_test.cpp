@@ -15,6 +15,9 @@ struct HoverCase {
   bool highlights;
 };
 
+// Test names and failure messages name the case, not its bytes.
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonHover : public ::testing::TestWithParam<HoverCase> {};
 
 TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {

@@ -51,6 +51,8 @@ struct RestoredCase {
   int animalsShown;  // within five periods
 };
 
+void PrintTo(const RestoredCase& c, std::ostream* os) { *os << c.name; }
+
 class RestoredLength : public ::testing::TestWithParam<RestoredCase> {};
 
 TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {

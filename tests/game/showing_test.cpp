@@ -39,6 +39,10 @@ struct HandOverCase {
   int frames;
 };
 
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+  *os << kAnimals[c.last] << ", " << c.frames << " ticks";
+}
+
 class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 
 TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
@@ -103,6 +107,8 @@ struct SelectCase {
   int animal;          // perecluchatel (strict): -1 none
   const char* kkkk;    // loose: nullptr for undefined
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimalSelection : public ::testing::TestWithParam<SelectCase> {};
 

@@ -53,6 +53,8 @@ struct StoreCase {
   bool rewritten;      // the first-run values were written and flushed
 };
 
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
 class StoreSetUp : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(StoreSetUp, WritesFirstRunValuesOnlyWhenTheBestScoreReadsFalse) {
