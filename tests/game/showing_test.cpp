@@ -77,8 +77,10 @@ TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, HandOver,
-                         ::testing::Values(HandOverCase{0, 17}, HandOverCase{1, 37}, HandOverCase{2, 17},
-                                           HandOverCase{3, 38}),
+                         ::testing::Values(HandOverCase{0, movie::kCatLastFrame - 1},
+                                           HandOverCase{1, movie::kLionLastFrame - 1},
+                                           HandOverCase{2, movie::kDogLastFrame - 1},
+                                           HandOverCase{3, movie::kCowLastFrame - 1}),
                          [](const auto& info) { return std::string(kAnimals[info.param.last]); });
 
 TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
@@ -97,7 +99,7 @@ TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 1));
   EXPECT_EQ(readStore(dir.path())["Score"], 1) << "nothing saved in the turn";
   s.tap(kAnimals[shown[1]]);
-  EXPECT_EQ(s.message(), "True!");
+  EXPECT_EQ(s.message(), movie::kCorrectLabel);
   EXPECT_EQ(s.scoreText(), "3");
 }
 
