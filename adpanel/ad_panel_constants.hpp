@@ -4,15 +4,14 @@
 #include <string_view>
 
 #include "geometry.hpp"
+#include "layout.hpp"
 
-// The panel's y; root frame 2 places it at x 34, which it never changes.
-inline constexpr double AD_SHOWN_Y = 128;
-inline constexpr double AD_HIDDEN_Y = 1000;  // the close button falls below the stage
-
-// The web view strip along the bottom of the stage, in stage pixels; hidden
-// it moves right of the stage and keeps loading there.
-inline const rt::Rectangle AD_VIEWPORT_SHOWN{34, 624, 960, 144};
-inline const rt::Rectangle AD_VIEWPORT_HIDDEN{2000, 624, 960, 144};
+// The panel's y and its web view's strip, shown and hidden, as the movie
+// lays them out; the panel never changes its x.
+inline constexpr double AD_SHOWN_Y = movie::layout::kAdShownY;
+inline constexpr double AD_HIDDEN_Y = movie::layout::kAdHiddenY;
+inline const rt::Rectangle& AD_VIEWPORT_SHOWN = movie::layout::kAdViewportShown;
+inline const rt::Rectangle& AD_VIEWPORT_HIDDEN = movie::layout::kAdViewportHidden;
 
 // One tick this long after a close shows the panel again.
 inline constexpr double AD_RESHOW_DELAY_MS = 45000;

@@ -1,5 +1,7 @@
 #include "glib_loop_source.hpp"
 
+#include <algorithm>
+
 namespace app {
 
 struct GlibLoopSource::Source {
@@ -35,7 +37,9 @@ rt::Micros GlibLoopSource::untilDue() const {
 }
 
 // Called before GLib sleeps: the sleep ends when the next task is due,
-// rounded up to the millisecond so that we never wake early and spin.
+// rounded up to the millisecond so that we never wake early and spin. A
+// wait beyond what a gint holds (24 days) is cut short rather than wrapped
+// to a negative timeout, which GLib would take as "sleep for ever".
 gboolean GlibLoopSource::prepare(GSource* source, gint* timeoutMs) {
   rt::Micros wait = reinterpret_cast<Source*>(source)->owner->untilDue();
   if (wait < 0) {
@@ -46,7 +50,7 @@ gboolean GlibLoopSource::prepare(GSource* source, gint* timeoutMs) {
     *timeoutMs = 0;
     return TRUE;
   }
-  *timeoutMs = gint((wait + 999) / 1000);
+  *timeoutMs = gint(std::min<rt::Micros>((wait + 999) / 1000, G_MAXINT));
   return FALSE;
 }
 

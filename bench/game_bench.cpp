@@ -44,13 +44,13 @@ class ScriptedChild {
   // Called after every frame tick.
   void look() {
     auto& root = static_cast<MainTimeline&>(*player_.root());
-    if (root.currentFrame() == 3) {
+    if (root.currentFrame() == movie::kMenuFrame) {
       tap(levels_ > 0 && root.gamevars->data()->get("Score").toNumber() > 0 ? continueButton_ : newGame_);
       seen_.clear();
       tapped_ = 0;
       return;
     }
-    if (root.currentFrame() != 4) return;
+    if (root.currentFrame() != movie::kGameFrame) return;
     std::shared_ptr<rt::MovieClip> animals[] = {root.cat, root.lion, root.dog, root.korova};
     bool anyPlaying = false;
     for (int a = 0; a < 4; ++a) {

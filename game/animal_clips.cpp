@@ -1,5 +1,6 @@
 #include "animal_clips.hpp"
 
+#include "frames.hpp"
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
@@ -18,18 +19,27 @@ void checkEndOfShow(rt::MovieClip& clip) {
   root->timer->stop();
 }
 
-Cft_6::Cft_6() { addFrameScript({{0, [this] { frame1(); }}, {17, [this] { frame18(); }}}); }
+// Frame scripts are registered by frame index, which counts from 0.
+Cft_6::Cft_6() {
+  addFrameScript({{0, [this] { frame1(); }}, {movie::kCatLastFrame - 1, [this] { frame18(); }}});
+}
 void Cft_6::frame1() { stop(); }
 void Cft_6::frame18() { checkEndOfShow(*this); }
 
-Symbol6_10::Symbol6_10() { addFrameScript({{0, [this] { frame1(); }}, {37, [this] { frame38(); }}}); }
+Symbol6_10::Symbol6_10() {
+  addFrameScript({{0, [this] { frame1(); }}, {movie::kLionLastFrame - 1, [this] { frame38(); }}});
+}
 void Symbol6_10::frame1() { stop(); }
 void Symbol6_10::frame38() { checkEndOfShow(*this); }
 
-Symbol7_7::Symbol7_7() { addFrameScript({{0, [this] { frame1(); }}, {17, [this] { frame18(); }}}); }
+Symbol7_7::Symbol7_7() {
+  addFrameScript({{0, [this] { frame1(); }}, {movie::kDogLastFrame - 1, [this] { frame18(); }}});
+}
 void Symbol7_7::frame1() { stop(); }
 void Symbol7_7::frame18() { checkEndOfShow(*this); }
 
-Symbol8_8::Symbol8_8() { addFrameScript({{0, [this] { frame1(); }}, {38, [this] { frame39(); }}}); }
+Symbol8_8::Symbol8_8() {
+  addFrameScript({{0, [this] { frame1(); }}, {movie::kCowLastFrame - 1, [this] { frame39(); }}});
+}
 void Symbol8_8::frame1() { stop(); }
 void Symbol8_8::frame39() { checkEndOfShow(*this); }

@@ -1,12 +1,15 @@
 #pragma once
 // Numbers and names the game's screens share: the root frames, the show
-// timer's period, the starting length, and the store with its keys.
+// timer's period, the starting length, and the store with its keys. The
+// frames, labels and looks it sends clips to are the movie's (frames.hpp).
+#include "frames.hpp"
+
 namespace dorv {
 
 inline constexpr int START_LENGTH = 3;  // a new game's sequence length
 inline constexpr int NO_RECORD = -1;    // stored best score while there is none
-inline constexpr int MENU_FRAME = 3;    // root frame of the main menu
-inline constexpr int GAME_FRAME = 4;    // root frame of the game screen
+inline constexpr int MENU_FRAME = movie::kMenuFrame;
+inline constexpr int GAME_FRAME = movie::kGameFrame;
 inline constexpr double SHOW_INTERVAL_MS = 2400;
 // Longer than any child will ever repeat; only an edited or damaged store
 // holds a longer saved length, and building that whole would take all memory.
@@ -23,11 +26,5 @@ inline constexpr const char* NO_BEST_TEXT = "Нет";
 // Game phases held in `regim`.
 inline constexpr const char* PHASE_SHOW = "See";
 inline constexpr const char* PHASE_REPEAT = "Repeat";
-
-// Message box labels.
-inline constexpr const char* MSG_CORRECT = "True!";
-inline constexpr const char* MSG_LOSS = "Loss";
-inline constexpr const char* MSG_NEW_LEVEL = "New level!";
-inline constexpr const char* MSG_NEW_BEST = "New max score";
 
 }  // namespace dorv

@@ -26,12 +26,12 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
     perecluchatel(expected);
     gFaza = gFaza.plusOne();
     score = score.plusOne();
-    showMessage(MSG_CORRECT);
+    showMessage(movie::kCorrectLabel);
     rearmShowTimer();
     // A new best is stored at once, at the tap that sets it.
     if (rt::looseLess(stored()->get(KEY_BEST), score)) {
       stored()->set(KEY_BEST, score);
-      showMessage(MSG_NEW_BEST);
+      showMessage(movie::kNewBestLabel);
       gamevars->flush(0);
       max_score->setText(stored()->get(KEY_BEST).toString());
     }
@@ -44,12 +44,12 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
       generateSequence();
       regim = PHASE_SHOW;
       rearmShowTimer();
-      showMessage(MSG_NEW_LEVEL);
+      showMessage(movie::kNewLevelLabel);
     }
     n_score->setText(score.toString());
   } else {
     // A wrong tap starts over at once; the start is saved straight away.
-    showMessage(MSG_LOSS);
+    showMessage(movie::kLossLabel);
     gFaza = 0;
     faza = START_LENGTH;
     score = 0;

@@ -21,5 +21,5 @@ void MainTimeline::menuF(MouseEvent&) {
   gotoAndStop(MENU_FRAME);
 }
 
-void MainTimeline::menuf2(MouseEvent&) { menu->gotoAndStop(2); }
-void MainTimeline::menuf3(MouseEvent&) { menu->gotoAndStop(1); }
+void MainTimeline::menuf2(MouseEvent&) { menu->gotoAndStop(movie::kButtonHighlightedFrame); }
+void MainTimeline::menuf3(MouseEvent&) { menu->gotoAndStop(movie::kButtonNormalFrame); }

@@ -48,14 +48,14 @@ void MainTimeline::newGameF(MouseEvent&) {
   gotoAndStop(GAME_FRAME);
 }
 
-void MainTimeline::newGamef2(MouseEvent&) { newGame->gotoAndStop(2); }
-void MainTimeline::newGamef3(MouseEvent&) { newGame->gotoAndStop(1); }
+void MainTimeline::newGamef2(MouseEvent&) { newGame->gotoAndStop(movie::kButtonHighlightedFrame); }
+void MainTimeline::newGamef3(MouseEvent&) { newGame->gotoAndStop(movie::kButtonNormalFrame); }
 
 void MainTimeline::Continuef2(MouseEvent&) {
-  if (savedGameExists(*stored())) Continue->gotoAndStop(2);
+  if (savedGameExists(*stored())) Continue->gotoAndStop(movie::kButtonHighlightedFrame);
 }
 void MainTimeline::Continuef3(MouseEvent&) {
-  if (savedGameExists(*stored())) Continue->gotoAndStop(1);
+  if (savedGameExists(*stored())) Continue->gotoAndStop(movie::kButtonNormalFrame);
 }
 
 void MainTimeline::Continuef(MouseEvent&) {

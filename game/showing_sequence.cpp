@@ -10,7 +10,7 @@ void MainTimeline::game(rt::TimerEvent&) {
   if (rt::looseEquals(gFaza, rt::Value(0))) {
     stored()->set(KEY_SCORE, score);
     stored()->set(KEY_LENGTH, faza);
-    log->gotoAndStop(1);
+    log->gotoAndStop(movie::kInstructionsFrame);
     gamevars->flush(0);
   }
   gFaza = gFaza.plusOne();
@@ -27,7 +27,7 @@ rt::Value MainTimeline::perecluchatel(const rt::Value& animal) {
   else if (rt::strictEquals(animal, rt::Value(2))) clip = dog, voice = s3;
   else if (rt::strictEquals(animal, rt::Value(3))) clip = korova, voice = s4;
   if (clip) {
-    clip->gotoAndPlay(1);
+    clip->gotoAndPlay(movie::kAnimalRestFrame);
     voice->play(0, 0, rt::Value::null());
   }
   return rt::Value::undefined();

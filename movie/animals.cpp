@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "characters.hpp"
+#include "frames.hpp"
 #include "movie_parts.hpp"
 #include "pictures.hpp"
 
@@ -66,12 +67,13 @@ std::vector<rt::FrameDef> swappingFrames(const Animal& a) {
 
 void addAnimals(rt::Library& library) {
   using L = Look;
-  const Animal cat{"Cft_6", "cat", 18, {{1, L::Neutral}, {7, L::EyesShut}, {11, L::MouthOpen}, {14, L::Neutral}}};
-  const Animal lion{"Symbol6_10", "lion", 38,
+  const Animal cat{"Cft_6", "cat", kCatLastFrame,
+                   {{1, L::Neutral}, {7, L::EyesShut}, {11, L::MouthOpen}, {14, L::Neutral}}};
+  const Animal lion{"Symbol6_10", "lion", kLionLastFrame,
                     {{1, L::Neutral}, {2, L::MouthOpen}, {14, L::EyesShut}, {19, L::MouthOpen}, {22, L::EyesShut},
                      {25, L::MouthOpen}, {31, L::EyesShut}, {33, L::MouthOpen}, {35, L::EyesShut},
                      {37, L::MouthOpen}}};
-  const Animal dog{"Symbol7_7", "dog", 18,
+  const Animal dog{"Symbol7_7", "dog", kDogLastFrame,
                    {{1, L::Neutral}, {2, L::EyesShut}, {4, L::MouthOpen}, {7, L::EyesShut}, {10, L::MouthOpen},
                     {14, L::Neutral}}};
   for (const Animal* a : {&cat, &lion, &dog}) {
@@ -79,7 +81,7 @@ void addAnimals(rt::Library& library) {
     library.add(a->className, std::make_shared<rt::ClipCharacter>(a->className, swappingFrames(*a)));
   }
 
-  const Animal cow{"Symbol8_8", "cow", 39, {}};
+  const Animal cow{"Symbol8_8", "cow", kCowLastFrame, {}};
   const std::string stacked = std::string(cow.className) + ".stacked";
   library.add(stacked, std::make_shared<rt::StackedBitmapCharacter>(addPictures(library, cow)));
   std::vector<rt::FrameDef> cowFrames(cow.frames);

@@ -2,6 +2,7 @@
 // look, frame 2 the highlighted one; the light caption at depth 4 is the
 // same instance on both frames, so only the box and the dark copy change.
 #include "characters.hpp"
+#include "frames.hpp"
 #include "movie_parts.hpp"
 
 namespace movie {
@@ -25,6 +26,7 @@ void addButtons(rt::Library& library) {
                    outline(kTan));
   library.add("buttonBoxHighlighted", std::make_shared<rt::ShapeCharacter>(std::move(highlighted)));
 
+  static_assert(kButtonNormalFrame == 1 && kButtonHighlightedFrame == 2, "the looks in frame order below");
   const Button buttons[] = {
       {"Symbol2_4", "Новая игра\r", kNewGameCaption},
       {"Symbol3_5", "Продолжить\r", kContinueCaption},

@@ -73,7 +73,18 @@ inline constexpr rt::Transform kCoverPlacement{0, 0, 96.0022, 63.9993};
 // --- root frame 2: loading frame ------------------------------------------
 inline constexpr Corners kBackdrop{0.1, 0, 1024.1, 768};
 inline constexpr Corners kLoadingPictureBounds{25.75, 45.2, 928.2, 351.75};
-inline constexpr rt::Transform kAdPanelPlacement{34, 128, 1, 1};
+// The advertisement panel `ads` comes here and stays for the whole run. It
+// moves itself only up and down: shown at its placement's y, hidden so far
+// down that its close button lies below the stage.
+inline constexpr double kAdPanelX = 34;
+inline constexpr double kAdShownY = 128;
+inline constexpr double kAdHiddenY = 1000;
+inline constexpr rt::Transform kAdPanelPlacement{kAdPanelX, kAdShownY, 1, 1};
+// Its web view is a native view over the stage, not part of the movie: a
+// strip along the stage's bottom from the panel's x, just under the close
+// button. Hidden, it moves right of the stage and keeps loading there.
+inline const rt::Rectangle kAdViewportShown{kAdPanelX, 624, 960, 144};
+inline const rt::Rectangle kAdViewportHidden{2000, 624, 960, 144};
 
 // --- root frame 3: main menu ----------------------------------------------
 inline constexpr Corners kCreditsBounds{481.95, 740.4, 992, 761.65};

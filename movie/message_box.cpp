@@ -2,6 +2,7 @@
 // labelled frame per message in a short border. The texts keep their line
 // breaks exactly as the movie stores them, CR and LF alike.
 #include "characters.hpp"
+#include "frames.hpp"
 #include "movie_parts.hpp"
 
 namespace movie {
@@ -20,12 +21,13 @@ void addMessageBox(rt::Library& library) {
     const char* text;
   };
   static constexpr Message kMessages[] = {
-      {"True!", "Верно!\r"},
-      {"Loss", "Не верно =(\r"},
-      {"New level!", "Новый уровень!\r"},
-      {"New max score", "Новый рекорд!\r"},
+      {kCorrectLabel, "Верно!\r"},
+      {kLossLabel, "Не верно =(\r"},
+      {kNewLevelLabel, "Новый уровень!\r"},
+      {kNewBestLabel, "Новый рекорд!\r"},
   };
 
+  static_assert(kInstructionsFrame == 1, "the instructions come first, the messages after them");
   std::vector<rt::FrameDef> frames{
       {"", {rt::FrameAction::place(1, "log.tallBorder"), rt::FrameAction::place(2, "log.instructions", kMessageAt)}}};
   for (const auto& m : kMessages) {

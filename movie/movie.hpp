@@ -7,15 +7,10 @@
 // z_korova.
 #include <memory>
 
+#include "frames.hpp"
 #include "library.hpp"
 
 namespace movie {
-
-// Root frames, by number.
-inline constexpr int kSplashFrame = 1;
-inline constexpr int kLoadingFrame = 2;
-inline constexpr int kMenuFrame = 3;
-inline constexpr int kGameFrame = 4;
 
 // Builds the whole library once per call; pictures and sounds point into
 // the embedded assets.

@@ -3,6 +3,7 @@
 // 24) come on frame 2 and are never removed, so they stay the same
 // instances whatever the game does with frames 3 and 4.
 #include "characters.hpp"
+#include "frames.hpp"
 #include "movie_parts.hpp"
 #include "pictures.hpp"
 
@@ -47,6 +48,8 @@ void addGameTexts(rt::Library& library) {
   library.add("game.recordLabel", caption(kGameRecordLabel, "Рекорд:\r"));
 }
 
+static_assert(kSplashFrame == 1 && kLoadingFrame == 2 && kMenuFrame == 3 && kGameFrame == 4,
+              "the screens in frame order below");
 std::vector<rt::FrameDef> rootFrames() {
   using namespace layout;
   using A = rt::FrameAction;

@@ -5,7 +5,7 @@
 #   bench/desktop/desktop_bench.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build}
+build=${1:-build-play}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target dorvelinka bare_gtk_window >/dev/null
 

@@ -57,7 +57,7 @@ class AdPanelTest : public ::testing::Test {
     const bool shown = s == PanelState::Shown || s == PanelState::ShownEarly;
     const bool running = s == PanelState::Closed || s == PanelState::ShownEarly;
     Symbol4_2& ads = panel();
-    EXPECT_EQ(ads.x(), 34);
+    EXPECT_EQ(ads.x(), movie::layout::kAdPanelX);
     EXPECT_EQ(ads.y(), shown ? AD_SHOWN_Y : AD_HIDDEN_Y);
     EXPECT_EQ(view().viewPort, shown ? AD_VIEWPORT_SHOWN : AD_VIEWPORT_HIDDEN);
     EXPECT_EQ(ads.adBlock->viewPort(), view().viewPort);

@@ -13,7 +13,8 @@ import time
 # The address the panel loads (adpanel/ad_panel_constants.hpp).
 AD_PAGE_URL = "http://ads.dorvelinka.example/adds/dorvelinka_adds_ipad.html"
 
-# The strip on the stage, and the close button's box above its right end.
+# The strip on the stage (movie/layout.hpp), and the close button's box above
+# its right end.
 STRIP = (34, 624, 960, 144)
 CLOSE_BUTTON = (809.7, 582, 183.95, 40)
 CLOSE_MIDDLE = (901, 602)

@@ -40,7 +40,7 @@ MESSAGE_BOX = (22, 247, 394, 156)
 # five more frames; the others change at once.
 HIDDEN_START_TICKS = {"cat": 5, "lion": 0, "dog": 0, "korova": 0}
 # Frame ticks from the start of an animation to its last frame, where the
-# showing hands the turn over.
+# showing hands the turn over (movie/frames.hpp: each last frame less one).
 ANIMATION_TICKS = {"cat": 17, "lion": 37, "dog": 17, "korova": 38}
 LONGEST_ANIMATION = max(ANIMATION_TICKS.values()) * TICK
 

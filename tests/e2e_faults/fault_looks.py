@@ -19,7 +19,7 @@ def stage_share(session, colour, step=8, tolerance=12):
 def strip_edge_intact(session, page_colour, rows=(625, 627, 629, 633, 640)):
     """Rows just inside the strip's top edge all show the page: nothing of
     the stage beneath (an animal's square, a redraw) lies over it."""
-    x, y, w, h = (34, 624, 960, 144)  # the strip (adpanel/ad_panel_constants.hpp)
+    x, y, w, h = (34, 624, 960, 144)  # the strip (kAdViewportShown, movie/layout.hpp)
     sx, sy = session.to_screen(x, y)
     image = session.screen.grab(sx, sy, w, h)
     for row in rows:

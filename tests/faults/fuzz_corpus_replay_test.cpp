@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../fuzz/browser_link_check.hpp"
 #include "../fuzz/mp3_bytes_check.hpp"
 #include "../fuzz/navigation_guard_check.hpp"
 #include "../fuzz/store_file_check.hpp"
@@ -45,6 +46,8 @@ TEST(FuzzCorpus, StoreFile) {
 TEST(FuzzCorpus, ValueRules) { replayCorpus("value_rules", fuzz::checkValueRules); }
 
 TEST(FuzzCorpus, Mp3Bytes) { replayCorpus("mp3_bytes", fuzz::checkMp3Bytes); }
+
+TEST(FuzzCorpus, BrowserLink) { replayCorpus("browser_link", fuzz::checkBrowserLink); }
 
 TEST(FuzzCorpus, NavigationGuard) {
   TempDir dir;

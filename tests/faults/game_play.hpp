@@ -74,7 +74,7 @@ class ProgramSession {
   }
   std::string message() {
     auto box = root().log;
-    return box->currentFrame() == 1 ? "instructions" : box->currentLabel();
+    return box->currentFrame() == movie::kInstructionsFrame ? "instructions" : box->currentLabel();
   }
   std::string scoreText() { return root().n_score->text(); }
   std::string bestText() { return root().max_score->text(); }
@@ -111,7 +111,7 @@ inline std::vector<std::string> entries(const std::filesystem::path& dir) {
 // as a child would see it.
 inline void winALevelThenLoseOne(ProgramSession& s) {
   s.tap("newGame");
-  ASSERT_EQ(s.rootFrame(), 4);
+  ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
   std::vector<int> shown = s.watchShowing(3);
   ASSERT_EQ(std::count(shown.begin(), shown.end(), -1), 0) << "the first showing did not come";
   for (int a : shown) {
@@ -119,12 +119,12 @@ inline void winALevelThenLoseOne(ProgramSession& s) {
     s.p().advanceMs(400);
   }
   EXPECT_EQ(s.scoreText(), "3");
-  EXPECT_EQ(s.message(), "New level!");
+  EXPECT_EQ(s.message(), movie::kNewLevelLabel);
 
   shown = s.watchShowing(4);
   ASSERT_EQ(std::count(shown.begin(), shown.end(), -1), 0) << "the second showing did not come";
   s.tap(kAnimals[(shown[0] + 1) % 4]);
-  EXPECT_EQ(s.message(), "Loss");
+  EXPECT_EQ(s.message(), movie::kLossLabel);
   EXPECT_EQ(s.scoreText(), "0");
   EXPECT_GE(s.waitForAnimal(24 * 3), 0) << "no showing after the loss";
 

@@ -30,14 +30,14 @@ TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
   GameSession s(dir.path());
   s.toMenu();
   s.p().ticks(40);
-  EXPECT_EQ(s.root().newGame->currentFrame(), 1);
-  EXPECT_EQ(s.root().Continue->currentFrame(), 1);
+  EXPECT_EQ(s.root().newGame->currentFrame(), movie::kButtonNormalFrame);
+  EXPECT_EQ(s.root().Continue->currentFrame(), movie::kButtonNormalFrame);
   s.tap("newGame");
   s.p().ticks(40);  // before the first show tick
-  EXPECT_EQ(s.root().menu->currentFrame(), 1);
-  EXPECT_EQ(s.root().log->currentFrame(), 1);
+  EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonNormalFrame);
+  EXPECT_EQ(s.root().log->currentFrame(), movie::kInstructionsFrame);
   for (int a = 0; a < 4; ++a) {
-    EXPECT_EQ(s.animal(a)->currentFrame(), 1) << kAnimals[a];
+    EXPECT_EQ(s.animal(a)->currentFrame(), movie::kAnimalRestFrame) << kAnimals[a];
     EXPECT_FALSE(s.animal(a)->isPlaying()) << kAnimals[a];
   }
 }
@@ -47,14 +47,15 @@ TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
   GameSession s(dir.path());
   s.toNewGame();
   s.root().timer->stop();  // no showing in between
-  const int frames[] = {18, 38, 18, 39};
+  const int frames[] = {movie::kCatLastFrame, movie::kLionLastFrame, movie::kDogLastFrame,
+                        movie::kCowLastFrame};
   for (int a = 0; a < 4; ++a) {
     auto clip = s.animal(a);
-    clip->gotoAndPlay(1);
+    clip->gotoAndPlay(movie::kAnimalRestFrame);
     s.p().ticks(std::uint64_t(frames[a] - 1));
     EXPECT_EQ(clip->currentFrame(), frames[a]) << kAnimals[a];
     s.p().ticks(1);
-    EXPECT_EQ(clip->currentFrame(), 1) << kAnimals[a];
+    EXPECT_EQ(clip->currentFrame(), movie::kAnimalRestFrame) << kAnimals[a];
     EXPECT_FALSE(clip->isPlaying()) << kAnimals[a];
   }
 }

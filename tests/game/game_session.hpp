@@ -132,7 +132,7 @@ class GameSession {
   // The message on screen: the message box's label, "instructions" on frame 1.
   std::string message() {
     auto box = root().log;
-    return box->currentFrame() == 1 ? "instructions" : box->currentLabel();
+    return box->currentFrame() == movie::kInstructionsFrame ? "instructions" : box->currentLabel();
   }
   std::string scoreText() { return root().n_score->text(); }
   std::string bestText() { return root().max_score->text(); }

@@ -26,7 +26,7 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   const std::size_t voices = s.voices();
   s.tap(kAnimals[(shown[std::size_t(position)] + 2) % 4]);
   EXPECT_EQ(s.voices(), voices) << "a wrong tap plays nothing";
-  EXPECT_EQ(s.message(), "Loss");
+  EXPECT_EQ(s.message(), movie::kLossLabel);
   EXPECT_EQ(s.scoreText(), "0");
   EXPECT_EQ(readStore(dir.path()), (nlohmann::json{{"maxScore", 30}, {"Score", 0}, {"Faza", 3}}));
   s.tap(kAnimals[shown[0]]);
@@ -35,7 +35,7 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   // The next showing, three animals, starts one period after the wrong tap.
   s.p().advanceMs(2400 - 1);
   EXPECT_EQ(s.voices(), voices);
-  EXPECT_EQ(s.message(), "Loss");
+  EXPECT_EQ(s.message(), movie::kLossLabel);
   s.p().advanceMs(1);
   EXPECT_EQ(s.voices(), voices + 1);
   EXPECT_EQ(s.message(), "instructions");
@@ -66,7 +66,7 @@ TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
     }
     EXPECT_EQ(s.scoreText(), std::to_string(score));
     EXPECT_EQ(s.bestText(), std::to_string(score));
-    EXPECT_EQ(s.message(), "New level!");
+    EXPECT_EQ(s.message(), movie::kNewLevelLabel);
   }
   EXPECT_EQ(readStore(dir.path())["maxScore"], score);
 }

@@ -15,6 +15,9 @@ struct HoverCase {
   bool highlights;
 };
 
+// Test names and failure messages name the case, not its bytes.
+void PrintTo(const HoverCase& c, std::ostream* os) { *os << c.name; }
+
 class ButtonHover : public ::testing::TestWithParam<HoverCase> {};
 
 TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {
@@ -28,16 +31,17 @@ TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {
   ASSERT_TRUE(button);
   ASSERT_EQ(button->name(), c.button);
 
+  const int pointedLook = c.highlights ? movie::kButtonHighlightedFrame : movie::kButtonNormalFrame;
   s.p().ticks(30);
-  EXPECT_EQ(button->currentFrame(), 1) << "a new button rests on its normal look";
+  EXPECT_EQ(button->currentFrame(), movie::kButtonNormalFrame) << "a new button rests on its normal look";
   s.moveTo(c.button);
-  EXPECT_EQ(button->currentFrame(), c.highlights ? 2 : 1);
+  EXPECT_EQ(button->currentFrame(), pointedLook);
   s.p().ticks(30);
-  EXPECT_EQ(button->currentFrame(), c.highlights ? 2 : 1) << "the look stays";
+  EXPECT_EQ(button->currentFrame(), pointedLook) << "the look stays";
   s.pointer().move(1000, 760);
-  EXPECT_EQ(button->currentFrame(), 1);
+  EXPECT_EQ(button->currentFrame(), movie::kButtonNormalFrame);
   s.p().ticks(30);
-  EXPECT_EQ(button->currentFrame(), 1);
+  EXPECT_EQ(button->currentFrame(), movie::kButtonNormalFrame);
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, ButtonHover,
@@ -54,13 +58,13 @@ TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
   s.p().ticks(5);
-  EXPECT_EQ(s.rootFrame(), 3);
-  EXPECT_EQ(cont->currentFrame(), 1);
+  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(cont->currentFrame(), movie::kButtonNormalFrame);
   EXPECT_EQ(newGame->listenerCount(), 3u);
   EXPECT_EQ(cont->listenerCount(), 3u);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, false));
   s.tap("newGame");
-  EXPECT_EQ(s.rootFrame(), 4);
+  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
   EXPECT_EQ(s.scoreText(), "0");
 }
 
@@ -71,7 +75,7 @@ TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
-  EXPECT_EQ(s.rootFrame(), 4);
+  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, true));
   EXPECT_EQ(newGame->listenerCount(), 0u);
   EXPECT_EQ(cont->listenerCount(), 0u);
@@ -87,16 +91,16 @@ TEST(MainMenu, AButtonLeftHighlightedIsNormalOnTheNextVisit) {
   // A mouse click, not a tap: the pointer stays on the button.
   Point at = centreOf("menu");
   s.pointer().press(at.x, at.y);
-  EXPECT_EQ(s.root().menu->currentFrame(), 2);
+  EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonHighlightedFrame);
   s.pointer().release(at.x, at.y);
-  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
   Point ng = centreOf("newGame");
   s.pointer().press(ng.x, ng.y);
   s.pointer().release(ng.x, ng.y);
-  EXPECT_EQ(s.rootFrame(), 4);
+  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
   s.pointer().move(1000, 760);
   s.p().ticks(2);
-  EXPECT_EQ(s.root().menu->currentFrame(), 1);
+  EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonNormalFrame);
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ struct RestoredCase {
   int animalsShown;  // within five periods
 };
 
+void PrintTo(const RestoredCase& c, std::ostream* os) { *os << c.name; }
+
 class RestoredLength : public ::testing::TestWithParam<RestoredCase> {};
 
 TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
@@ -72,7 +74,7 @@ TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
     EXPECT_TRUE(rt::looseEquals(s.root().regim, "See"));
     EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 5));
     s.tap("menu");
-    EXPECT_EQ(s.rootFrame(), 3);
+    EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
   }
 }
 

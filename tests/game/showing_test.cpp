@@ -39,6 +39,10 @@ struct HandOverCase {
   int frames;
 };
 
+void PrintTo(const HandOverCase& c, std::ostream* os) {
+  *os << kAnimals[c.last] << ", " << c.frames << " ticks";
+}
+
 class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 
 TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
@@ -73,8 +77,10 @@ TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Game, HandOver,
-                         ::testing::Values(HandOverCase{0, 17}, HandOverCase{1, 37}, HandOverCase{2, 17},
-                                           HandOverCase{3, 38}),
+                         ::testing::Values(HandOverCase{0, movie::kCatLastFrame - 1},
+                                           HandOverCase{1, movie::kLionLastFrame - 1},
+                                           HandOverCase{2, movie::kDogLastFrame - 1},
+                                           HandOverCase{3, movie::kCowLastFrame - 1}),
                          [](const auto& info) { return std::string(kAnimals[info.param.last]); });
 
 TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
@@ -93,7 +99,7 @@ TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 1));
   EXPECT_EQ(readStore(dir.path())["Score"], 1) << "nothing saved in the turn";
   s.tap(kAnimals[shown[1]]);
-  EXPECT_EQ(s.message(), "True!");
+  EXPECT_EQ(s.message(), movie::kCorrectLabel);
   EXPECT_EQ(s.scoreText(), "3");
 }
 
@@ -103,6 +109,8 @@ struct SelectCase {
   int animal;          // perecluchatel (strict): -1 none
   const char* kkkk;    // loose: nullptr for undefined
 };
+
+void PrintTo(const SelectCase& c, std::ostream* os) { *os << c.name; }
 
 class AnimalSelection : public ::testing::TestWithParam<SelectCase> {};
 

@@ -19,28 +19,28 @@ TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecond
   TempDir dir;
   GameSession s(dir.path());
   MainTimeline& r = s.root();
-  EXPECT_EQ(s.rootFrame(), 1);
+  EXPECT_EQ(s.rootFrame(), movie::kSplashFrame);
   for (const rt::Value* v : {&r.contin, &r.vspishki, &r.score, &r.faza, &r.gFaza, &r.i, &r.regim})
     EXPECT_TRUE(v->isUndefined()) << v->kindName();
   EXPECT_FALSE(r.gamevars || r.timer || r.s1 || r.s2 || r.s3 || r.s4);
 
   s.p().ticks(1);
-  EXPECT_EQ(s.rootFrame(), 2);
+  EXPECT_EQ(s.rootFrame(), movie::kLoadingFrame);
   ASSERT_TRUE(r.gamevars);
   EXPECT_TRUE(rt::strictEquals(r.contin, false));
   auto panel = r.ads;
   ASSERT_TRUE(panel);
 
   s.p().ticks(1);
-  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
   s.p().ticks(100);
-  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
   EXPECT_TRUE(r.regim.isUndefined());
 
   // The panel is one instance for the whole run, whatever the screens do.
   s.tap("newGame");
   s.tap("menu");
-  EXPECT_EQ(s.rootFrame(), 3);
+  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
   EXPECT_EQ(r.ads, panel);
   EXPECT_EQ(r.children().back().object, panel);
 }
@@ -52,6 +52,8 @@ struct StoreCase {
   nlohmann::json after;
   bool rewritten;      // the first-run values were written and flushed
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreSetUp : public ::testing::TestWithParam<StoreCase> {};
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bitmap.hpp"
+#include "layout.hpp"
 #include "movie.hpp"
 #include "pictures.hpp"
 #include "shape.hpp"
@@ -118,7 +119,7 @@ TEST_F(MovieStructure, StageAndRootTimeline) {
 
 TEST_F(MovieStructure, EachRootFrameHoldsItsObjects) {
   const Placed backdrop{1, "Shape", "", 0, 0};
-  const Placed panel{24, "Symbol4_2", "ads", 34, 128};
+  const Placed panel{24, "Symbol4_2", "ads", movie::layout::kAdPanelX, movie::layout::kAdShownY};
   const std::vector<std::vector<Placed>> frames{
       {{1, "StaticText", "", 259.9, 67.8},
        {2, "StaticText", "", 270.55, 185.6},
@@ -152,22 +153,22 @@ TEST_F(MovieStructure, EachRootFrameHoldsItsObjects) {
     expectChildren(root(), frames[f - 1]);
   }
   // Back from the game screen, the menu is exactly as on its first visit.
-  root().gotoAndStop(3);
+  root().gotoAndStop(movie::kMenuFrame);
   expectChildren(root(), frames[2]);
 }
 
 TEST_F(MovieStructure, LoadingPictureAndCreditsShareDepthTwo) {
-  root().gotoAndStop(2);
+  root().gotoAndStop(movie::kLoadingFrame);
   expectRect(at(2).stageBounds(), {25.75, 45.2, 928.2 - 25.75, 351.75 - 45.2});
-  root().gotoAndStop(3);
+  root().gotoAndStop(movie::kMenuFrame);
   expectRect(at(2).stageBounds(), {481.95, 740.4, 992 - 481.95, 761.65 - 740.4});
 }
 
 TEST_F(MovieStructure, BackdropAndPanelStayTheSameInstancesAcrossScreens) {
-  root().gotoAndStop(2);
+  root().gotoAndStop(movie::kLoadingFrame);
   auto backdrop = root().childAtDepth(1);
   auto panel = root().childAtDepth(24);
-  root().gotoAndStop(3);
+  root().gotoAndStop(movie::kMenuFrame);
   auto firstNewGame = root().getChildByName("newGame");
   for (int f : {4, 3, 4, 3}) {
     root().gotoAndStop(f);
@@ -252,7 +253,7 @@ TEST_F(MovieStructure, SplashCoverIsAnAllButInvisibleSheetOverTheTexts) {
 }
 
 TEST_F(MovieStructure, PanelHoldsOnlyTheCloseButton) {
-  root().gotoAndStop(2);
+  root().gotoAndStop(movie::kLoadingFrame);
   auto& panel = clip("ads");
   expectChildren(panel, {{1, "MovieClip", "closeBT", 775.7, 454}});
   auto& button = dynamic_cast<rt::MovieClip&>(*panel.childAtDepth(1));
@@ -270,19 +271,21 @@ struct ButtonCase {
 
 TEST_F(MovieStructure, ButtonsSwapBoxAndShadowButKeepTheirLightCaption) {
   const ButtonCase cases[] = {
-      {3, "newGame", "Новая игра\r"}, {3, "Continue", "Продолжить\r"}, {4, "menu", "Меню\r"}};
+      {movie::kMenuFrame, "newGame", "Новая игра\r"},
+      {movie::kMenuFrame, "Continue", "Продолжить\r"},
+      {movie::kGameFrame, "menu", "Меню\r"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     root().gotoAndStop(c.rootFrame);
     auto& button = clip(c.name);
     EXPECT_EQ(button.totalFrames(), 2);
-    EXPECT_EQ(button.currentFrame(), 1);
+    EXPECT_EQ(button.currentFrame(), movie::kButtonNormalFrame);
     expectChildren(button, {{1, "Shape", "", 0, 0}, {4, "StaticText", "", 81.1, 21.2}});
     auto light = button.childAtDepth(4);
     EXPECT_EQ(dynamic_cast<rt::StaticText&>(*light).text(), c.caption);
     expectRect(pathOf(*button.childAtDepth(1)), {0, 0.05, 341.9, 95.95});
 
-    button.gotoAndStop(2);
+    button.gotoAndStop(movie::kButtonHighlightedFrame);
     expectChildren(button, {{2, "Shape", "", 0, 0}, {3, "StaticText", "", 82.1, 22.2}, {4, "StaticText", "", 81.1, 21.2}});
     EXPECT_EQ(button.childAtDepth(4), light);
     EXPECT_EQ(dynamic_cast<rt::StaticText&>(*button.childAtDepth(3)).text(), c.caption);
@@ -293,14 +296,14 @@ TEST_F(MovieStructure, ButtonsSwapBoxAndShadowButKeepTheirLightCaption) {
     EXPECT_TRUE(hasStroke(highlighted, 0, 0x7d2a32));
     EXPECT_TRUE(hasStroke(highlighted, 1, 0xca935b));
 
-    button.gotoAndStop(1);
+    button.gotoAndStop(movie::kButtonNormalFrame);
     expectChildren(button, {{1, "Shape", "", 0, 0}, {4, "StaticText", "", 81.1, 21.2}});
     EXPECT_EQ(button.childAtDepth(4), light);
   }
 }
 
 TEST_F(MovieStructure, MessageBoxShowsOneMessagePerLabel) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   auto& box = clip("log");
   EXPECT_EQ(box.totalFrames(), 5);
   const std::string instructions = "Запоминай зверюшек,\rа затем нажимай на \nних.\r";
@@ -315,10 +318,10 @@ TEST_F(MovieStructure, MessageBoxShowsOneMessagePerLabel) {
     int frame;
     std::string text;
   };
-  const Message messages[] = {{"True!", 2, "Верно!\r"},
-                              {"Loss", 3, "Не верно =(\r"},
-                              {"New level!", 4, "Новый уровень!\r"},
-                              {"New max score", 5, "Новый рекорд!\r"}};
+  const Message messages[] = {{movie::kCorrectLabel, 2, "Верно!\r"},
+                              {movie::kLossLabel, 3, "Не верно =(\r"},
+                              {movie::kNewLevelLabel, 4, "Новый уровень!\r"},
+                              {movie::kNewBestLabel, 5, "Новый рекорд!\r"}};
   std::shared_ptr<rt::DisplayObject> firstShortBorder;
   for (const auto& m : messages) {
     SCOPED_TRACE(m.label);
@@ -331,10 +334,10 @@ TEST_F(MovieStructure, MessageBoxShowsOneMessagePerLabel) {
     if (!firstShortBorder) firstShortBorder = box.childAtDepth(1);
     EXPECT_EQ(box.childAtDepth(1), firstShortBorder);
   }
-  box.gotoAndStop("Loss");
-  box.gotoAndStop("New level!");
+  box.gotoAndStop(movie::kLossLabel);
+  box.gotoAndStop(movie::kNewLevelLabel);
   EXPECT_EQ(textOf(), "Новый уровень!\r");
-  box.gotoAndStop(1);
+  box.gotoAndStop(movie::kInstructionsFrame);
   EXPECT_EQ(textOf(), instructions);
   expectRect(borderOf(), tall);
 }
@@ -353,7 +356,7 @@ std::vector<Look> runs(std::initializer_list<std::pair<int, Look>> r) {
 }
 
 TEST_F(MovieStructure, AnimalsShowTheirPicturesFrameByFrame) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   const AnimalCase cases[] = {
       {"cat", "cat", runs({{6, N}, {4, E}, {3, M}, {5, N}})},
       {"lion", "lion",
@@ -384,13 +387,13 @@ TEST_F(MovieStructure, AnimalsShowTheirPicturesFrameByFrame) {
 }
 
 TEST_F(MovieStructure, CowStacksItsThreePicturesFromFrameTwo) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   auto& cow = clip("korova");
-  ASSERT_EQ(cow.totalFrames(), 39);
+  ASSERT_EQ(cow.totalFrames(), movie::kCowLastFrame);
   expectChildren(cow, {{1, "Bitmap", "", 0, 0}});
   EXPECT_EQ(dynamic_cast<rt::Bitmap&>(*cow.childAtDepth(1)).bitmapData().pixels(),
             movie::animalPicture("cow", "neutral")->pixels());
-  for (int f : {2, 3, 20, 39}) {
+  for (int f : {2, 3, 20, movie::kCowLastFrame}) {
     SCOPED_TRACE("frame " + std::to_string(f));
     cow.gotoAndStop(f);
     expectChildren(cow, {{3, "Bitmap", "", 0, 0}});
@@ -405,7 +408,7 @@ TEST_F(MovieStructure, CowStacksItsThreePicturesFromFrameTwo) {
 }
 
 TEST_F(MovieStructure, AnAnimalsWholeSquareTakesTaps) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   auto& pointer = player.player->pointer();
   // Transparent corners of the top-left and bottom-right squares.
   EXPECT_EQ(pointer.hitTest(484.1 + 1, 186.3 + 1), root().getChildByName("cat"));

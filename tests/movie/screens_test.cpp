@@ -90,7 +90,7 @@ rt::Renderer* Screens::renderer_ = nullptr;
 
 TEST_F(Screens, BackdropCoversTheStageWithItsOutlineAtTheEdges) {
   EXPECT_TRUE(colourAt(draw(), 1000, 700, 0xffffff));  // the splash has no backdrop
-  root().gotoAndStop(2);
+  root().gotoAndStop(movie::kLoadingFrame);
   auto p = draw();
   EXPECT_TRUE(colourAt(p, 500, 700, kBackdrop));
   EXPECT_TRUE(colourAt(p, 0, 384, kBackdropOutline));
@@ -102,7 +102,7 @@ TEST_F(Screens, BackdropCoversTheStageWithItsOutlineAtTheEdges) {
 }
 
 TEST_F(Screens, MenuButtonsFillAndHighlightWithAShadow) {
-  root().gotoAndStop(3);
+  root().gotoAndStop(movie::kMenuFrame);
   // New game at (78, 300): inside, on the outline, and where the shadow goes.
   auto normal = draw();
   EXPECT_TRUE(colourAt(normal, 88, 310, kButtonFill));
@@ -110,7 +110,7 @@ TEST_F(Screens, MenuButtonsFillAndHighlightWithAShadow) {
   EXPECT_TRUE(colourAt(normal, 421, 348, kBackdrop));
   EXPECT_TRUE(colourAt(normal, 628, 310, kButtonFill));  // Continue
 
-  clip("newGame").gotoAndStop(2);
+  clip("newGame").gotoAndStop(movie::kButtonHighlightedFrame);
   auto lit = draw();
   EXPECT_TRUE(colourAt(lit, 88, 310, kButtonHighlight));
   EXPECT_TRUE(colourAt(lit, 421, 348, kShadow));  // right
@@ -118,7 +118,7 @@ TEST_F(Screens, MenuButtonsFillAndHighlightWithAShadow) {
   EXPECT_TRUE(colourAt(lit, 77, 348, kTan));
   EXPECT_TRUE(colourAt(lit, 628, 310, kButtonFill));  // the other stays
 
-  clip("newGame").gotoAndStop(1);
+  clip("newGame").gotoAndStop(movie::kButtonNormalFrame);
   auto back = draw();
   EXPECT_TRUE(colourAt(back, 88, 310, kButtonFill));
   EXPECT_TRUE(colourAt(back, 421, 348, kBackdrop));
@@ -126,7 +126,7 @@ TEST_F(Screens, MenuButtonsFillAndHighlightWithAShadow) {
 }
 
 TEST_F(Screens, TitleLightCopyLiesOverItsDarkShadow) {
-  root().gotoAndStop(3);
+  root().gotoAndStop(movie::kMenuFrame);
   auto p = draw();
   struct Extent {
     int count = 0, maxX = -1, maxY = -1;
@@ -147,7 +147,7 @@ TEST_F(Screens, TitleLightCopyLiesOverItsDarkShadow) {
 }
 
 TEST_F(Screens, MessageBoxDrawsTallThenShortBorder) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   hidePanel();
   // The box at (22, 246.7): left edge, right edge, tall bottom, short bottom.
   auto tall = draw();
@@ -156,18 +156,18 @@ TEST_F(Screens, MessageBoxDrawsTallThenShortBorder) {
   EXPECT_TRUE(colourAt(tall, 200, 402, kTan));
   EXPECT_TRUE(colourAt(tall, 200, 300, kBackdrop));
 
-  clip("log").gotoAndStop("Loss");
+  clip("log").gotoAndStop(movie::kLossLabel);
   auto shortBox = draw();
   EXPECT_TRUE(colourAt(shortBox, 200, 300, kTan));
   EXPECT_TRUE(colourAt(shortBox, 200, 402, kBackdrop));
   EXPECT_TRUE(colourAt(shortBox, 22, 330, kBackdrop));
 
-  clip("log").gotoAndStop(1);
+  clip("log").gotoAndStop(movie::kInstructionsFrame);
   EXPECT_TRUE(colourAt(draw(), 200, 402, kTan));
 }
 
 TEST_F(Screens, AnimalsStandInTheirGridSquares) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   hidePanel();
   auto p = draw();
   struct Square {
@@ -194,7 +194,7 @@ TEST_F(Screens, AnimalsStandInTheirGridSquares) {
 }
 
 TEST_F(Screens, MenuButtonIsDrawnAtFourFifths) {
-  root().gotoAndStop(4);
+  root().gotoAndStop(movie::kGameFrame);
   auto p = draw();
   // Its box runs from (83.35, 114.29) to (356.87, 191.05).
   int right = 0, bottom = 0;
@@ -208,7 +208,7 @@ TEST_F(Screens, MenuButtonIsDrawnAtFourFifths) {
 }
 
 TEST_F(Screens, NoBestScoreReadsInTheScoreFont) {
-  root().gotoAndStop(3);
+  root().gotoAndStop(movie::kMenuFrame);
   dynamic_cast<rt::TextField&>(*root().getChildByName("max_score")).setText("Нет");
   auto p = draw();
   int inked = 0;

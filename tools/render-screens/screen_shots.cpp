@@ -46,7 +46,7 @@ std::vector<ScreenShot> allScreenShots() {
             {"dog", rt::Value(std::int64_t(4))},
             {"korova", rt::Value(std::int64_t(2))}}),
   };
-  for (const char* label : {"True!", "Loss", "New level!", "New max score"}) {
+  for (const char* label : {movie::kCorrectLabel, movie::kLossLabel, movie::kNewLevelLabel, movie::kNewBestLabel}) {
     std::string name = std::string("4-game-log-") + label;
     for (char& c : name)
       if (c == ' ' || c == '!') c = '-';
