@@ -5,8 +5,8 @@
 
 namespace app {
 
-std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow& window) {
-  return std::make_shared<WebKitWebViews>(window);
+std::shared_ptr<DeferredWebViews> makeWebViewBackends(StageWindow& window) {
+  return std::make_shared<DeferredWebViews>([&window] { return std::make_shared<WebKitWebViews>(window); });
 }
 
 std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher() { return std::make_shared<SystemBrowserLauncher>(); }
