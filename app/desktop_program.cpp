@@ -12,7 +12,7 @@
 #include "quit_on_signals.hpp"
 #include "register_ad_panel_classes.hpp"
 #include "register_game_classes.hpp"
-#include "sdl_audio_sink.hpp"
+#include "program_module.hpp"
 #include "shared_object.hpp"
 #include "stage_window.hpp"
 #include "web_platform.hpp"
@@ -124,8 +124,10 @@ gboolean DesktopProgram::startWebViews(gpointer self) {
 gboolean DesktopProgram::openSoundCard(gpointer self) {
   auto* program = static_cast<DesktopProgram*>(self);
   program->openSound_ = 0;
+  using Open = rt::AudioSink* (*)(rt::Mixer*);
+  auto open = reinterpret_cast<Open>(programModuleEntry("libdorvelinka_sdl.so", "dorvelinka_sdl_audio_sink", "no sound"));
   rt::AudioEngine& audio = program->player_->audio();
-  if (auto sink = openSdlAudioSink(audio.mixer())) audio.setSink(std::move(sink));
+  if (rt::AudioSink* sink = open ? open(&audio.mixer()) : nullptr) audio.setSink(std::unique_ptr<rt::AudioSink>(sink));
   return G_SOURCE_REMOVE;
 }
 

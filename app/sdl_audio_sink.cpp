@@ -104,3 +104,8 @@ std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer) {
 }
 
 }  // namespace app
+
+// The program loads this file as the module libdorvelinka_sdl.so.
+extern "C" __attribute__((visibility("default"))) rt::AudioSink* dorvelinka_sdl_audio_sink(rt::Mixer* mixer) {
+  return app::openSdlAudioSink(*mixer).release();
+}

@@ -3,7 +3,8 @@
 // callback pulls the runtime's mixer. Its buffer is 1024 frames (23 ms), so
 // a voice started on the event loop is heard within one frame tick. The
 // device rests (paused) from a second after the last voice ends until the
-// next starts.
+// next starts. Built as the module libdorvelinka_sdl.so, which the
+// program loads when it opens the sound card.
 #include <memory>
 
 #include "audio_sink.hpp"

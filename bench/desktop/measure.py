@@ -10,9 +10,9 @@ backdrop; for the floors: their colour) and then the menu (the main menu's
 backdrop and New game button), looked at through XGetImage every
 millisecond. The programs take turns, run after run, so that a machine
 that gets busier weighs on all of them alike. Idle CPU: user + system time
-of all threads over 10 s of rest, three seconds after the menu (after the
-deferred web view has started). Wake-ups: context switches of all threads
-over the same 10 s. Peak memory: VmHWM at the end. Each figure is given for
+of all threads over 10 s of rest, five seconds after the menu (after the
+deferred web view has started). Wake-ups: context switches of the threads
+over the same 10 s (of threads that ended meanwhile, none are counted). Peak memory: VmHWM at the end. Each figure is given for
 the program's own process and, after a slash, for it together with the
 processes it started (WebKit's web and network processes).
 """
@@ -28,6 +28,9 @@ import tempfile
 import time
 
 REST_SECONDS = 10
+# From the finished start to the rest measured: the program starts WebKit
+# after its menu, and WebKit takes a few seconds to settle on a busy machine.
+SETTLE_SECONDS = 5
 RUNS = 5
 
 
@@ -64,16 +67,24 @@ def process_ticks(pid):
 
 
 def context_switches(pid):
-    total = 0
+    """Context switches of each thread of `pid`, by (pid, thread id)."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[(pid, task)] = sum(int(line.split()[1]) for line in f
+                                          if line.startswith(("voluntary_ctxt_switches",
+                                                              "nonvoluntary_ctxt_switches")))
         except FileNotFoundError:
             pass
-    return total
+    return counts
+
+
+def switches_between(before, after):
+    """Wake-ups between two looks: threads that ended in between take their
+    count with them, so only the threads seen at the end are counted (new
+    ones from zero)."""
+    return sum(n - before.get(key, 0) for key, n in after.items())
 
 
 def status_kib(pid, key):
@@ -100,6 +111,16 @@ def process_tree(pid):
         tree += children
         frontier = children
     return tree
+
+
+def tree_switches(pids):
+    counts = {}
+    for p in pids:
+        try:
+            counts.update(context_switches(p))
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return counts
 
 
 def tree_sum(pids, figure):
@@ -136,16 +157,16 @@ def run_once(screen, command, env, first, ready, rest):
             time.sleep(0.001)
         result[key] = time.monotonic() - started
     if rest:
-        time.sleep(3)
+        time.sleep(SETTLE_SECONDS)
         hz = os.sysconf("SC_CLK_TCK")
         tree = process_tree(process.pid)
         own = (process_ticks(process.pid), context_switches(process.pid))
-        whole = (tree_sum(tree, process_ticks), tree_sum(tree, context_switches))
+        whole = (tree_sum(tree, process_ticks), tree_switches(tree))
         time.sleep(REST_SECONDS)
         result["cpu"] = ((process_ticks(process.pid) - own[0]) / hz / REST_SECONDS * 100,
                          (tree_sum(tree, process_ticks) - whole[0]) / hz / REST_SECONDS * 100)
-        result["wakeups"] = ((context_switches(process.pid) - own[1]) / REST_SECONDS,
-                             (tree_sum(tree, context_switches) - whole[1]) / REST_SECONDS)
+        result["wakeups"] = (switches_between(own[1], context_switches(process.pid)) / REST_SECONDS,
+                             switches_between(whole[1], tree_switches(tree)) / REST_SECONDS)
         result["threads"] = len(os.listdir(f"/proc/{process.pid}/task"))
         result["processes"] = len(tree)
     tree = process_tree(process.pid)
