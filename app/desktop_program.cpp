@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <utility>
+
 #include "audio_engine.hpp"
 #include "fonts.hpp"
 #include "glib_loop_source.hpp"
@@ -10,7 +12,7 @@
 #include "quit_on_signals.hpp"
 #include "register_ad_panel_classes.hpp"
 #include "register_game_classes.hpp"
-#include "sdl_audio_sink.hpp"
+#include "program_module.hpp"
 #include "shared_object.hpp"
 #include "stage_window.hpp"
 #include "web_platform.hpp"
@@ -20,6 +22,9 @@ namespace {
 constexpr const char* kWindowTitle = "Дорвелинка";
 // The store's folder under $XDG_DATA_HOME (or ~/.local/share).
 constexpr const char* kDataDirName = "dorvelinka";
+// How long after the first picture the web views and sound wait at most
+// for the movie to come to rest.
+constexpr guint kRestWaitMs = 1000;
 
 gboolean quitOnClose(GtkWidget*, GdkEvent*, gpointer) {
   gtk_main_quit();
@@ -42,7 +47,8 @@ DesktopProgram::DesktopProgram() {
   config.classes = classes;
   config.clock = &clock_;
   config.storeDirectory = storeDirectory();
-  config.webViews = makeWebViewBackends(*window_);
+  webViews_ = makeWebViewBackends(*window_);
+  config.webViews = webViews_;
   config.launcher = makeBrowserLauncher();
   player_ = std::make_unique<rt::Player>(std::move(config));
 
@@ -56,11 +62,13 @@ DesktopProgram::~DesktopProgram() {
   // Input and the loop stop first; then the player (its web views are laid
   // over the window, its sound device pulls from its mixer), then the
   // window.
-  if (openSound_) g_source_remove(openSound_);
+  for (guint source : {startWebViews_, startAnyway_, openSound_})
+    if (source) g_source_remove(source);
   pointer_.reset();
   loopSource_.reset();
   window_->detach();
   player_.reset();
+  webViews_.reset();
   window_.reset();
 }
 
@@ -72,20 +80,60 @@ GtkWindow* DesktopProgram::window() const { return window_->window(); }
 
 int DesktopProgram::run() {
   player_->start();
-  window_->whenFirstDrawn([this] { openSound_ = g_idle_add(openSoundCard, this); });
+  window_->whenFirstDrawn([this] {
+    // A movie that never rests still gets its web views and sound.
+    startAnyway_ = g_timeout_add(kRestWaitMs, startAnyway, this);
+    whenDrawnAtRest();
+  });
   window_->show();
   gtk_main();
   return 0;
 }
 
+// What the player does not need to see the menu (WebKit and its processes,
+// the sound card) waits until the window shows the movie at rest, the menu:
+// started earlier, it would hold up the frame ticks that lead there.
+void DesktopProgram::whenDrawnAtRest() {
+  if (servicesStarting_) return;
+  if (player_->frameTickWanted()) {
+    window_->whenFirstDrawn([this] { whenDrawnAtRest(); });
+    return;
+  }
+  servicesStarting_ = true;
+  if (startAnyway_) g_source_remove(std::exchange(startAnyway_, 0));
+  startWebViews_ = g_idle_add(startWebViews, this);
+}
+
+gboolean DesktopProgram::startAnyway(gpointer self) {
+  auto* program = static_cast<DesktopProgram*>(self);
+  program->startAnyway_ = 0;
+  if (!program->servicesStarting_) {
+    program->servicesStarting_ = true;
+    program->startWebViews_ = g_idle_add(startWebViews, program);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+// The web views first, so the advertisement page loads as early as it can;
+// then the sound card, on a later turn of the main loop.
+gboolean DesktopProgram::startWebViews(gpointer self) {
+  auto* program = static_cast<DesktopProgram*>(self);
+  program->startWebViews_ = 0;
+  program->webViews_->start();
+  program->openSound_ = g_idle_add(openSoundCard, program);
+  return G_SOURCE_REMOVE;
+}
+
 // Opening a sound card (a sound server, ALSA's device list) can take a
-// while, so the window shows its first picture before. Nothing plays before
-// a click on the menu, and a voice started earlier would wait in the mixer.
+// while. Nothing plays before a click on the menu, and a voice started
+// earlier would wait in the mixer.
 gboolean DesktopProgram::openSoundCard(gpointer self) {
   auto* program = static_cast<DesktopProgram*>(self);
   program->openSound_ = 0;
+  using Open = rt::AudioSink* (*)(rt::Mixer*);
+  auto open = reinterpret_cast<Open>(programModuleEntry("libdorvelinka_sdl.so", "dorvelinka_sdl_audio_sink", "no sound"));
   rt::AudioEngine& audio = program->player_->audio();
-  if (auto sink = openSdlAudioSink(audio.mixer())) audio.setSink(std::move(sink));
+  if (rt::AudioSink* sink = open ? open(&audio.mixer()) : nullptr) audio.setSink(std::unique_ptr<rt::AudioSink>(sink));
   return G_SOURCE_REMOVE;
 }
 

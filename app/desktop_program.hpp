@@ -14,6 +14,7 @@
 
 namespace app {
 
+class DeferredWebViews;
 class GlibLoopSource;
 class PointerBridge;
 class StageWindow;
@@ -35,6 +36,9 @@ class DesktopProgram {
   GtkWindow* window() const;
 
  private:
+  void whenDrawnAtRest();
+  static gboolean startWebViews(gpointer self);
+  static gboolean startAnyway(gpointer self);
   static gboolean openSoundCard(gpointer self);
 
   rt::MonotonicClock clock_;
@@ -43,6 +47,10 @@ class DesktopProgram {
   std::unique_ptr<rt::Player> player_;
   std::unique_ptr<GlibLoopSource> loopSource_;
   std::unique_ptr<PointerBridge> pointer_;
+  std::shared_ptr<DeferredWebViews> webViews_;
+  bool servicesStarting_ = false;
+  guint startWebViews_ = 0;
+  guint startAnyway_ = 0;
   guint openSound_ = 0;
 };
 

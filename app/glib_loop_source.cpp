@@ -30,7 +30,7 @@ GlibLoopSource::~GlibLoopSource() {
 }
 
 rt::Micros GlibLoopSource::untilDue() const {
-  auto due = loop_.nextDueOnClock();
+  auto due = loop_.nextWakeOnClock();
   if (!due) return -1;
   rt::Micros wait = *due - clock_.now();
   return wait < 0 ? 0 : wait;

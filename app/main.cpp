@@ -7,6 +7,10 @@
 #include "single_instance.hpp"
 
 int main(int argc, char** argv) {
+  // The stage is drawn with cairo, and the web view draws without
+  // compositing: GDK need not load and probe OpenGL (Mesa's software
+  // renderer, where there is no GPU) before the first picture.
+  g_setenv("GDK_GL", "disable", FALSE);
   // One game per user: a second start shows the running game instead.
   app::SingleInstance instance(app::DesktopProgram::storeDirectory());
   if (!instance.first()) {

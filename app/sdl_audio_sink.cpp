@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <glib.h>
 
 #include <cstdio>
 
@@ -11,19 +12,51 @@ namespace {
 constexpr int kSampleRate = 44100;
 constexpr int kChannels = 2;
 constexpr int kBufferFrames = 1024;
+// How often a playing device looks whether the mixer has fallen silent.
+constexpr guint kSilenceCheckMs = 1000;
 
+// The device is paused while nothing plays, so the mixer is not pulled
+// for silence every 23 ms, and runs again when a voice starts. SDL goes
+// on feeding silence at the same pace while paused, so a voice started
+// then reaches the next buffer just as it would have anyway.
 class SdlAudioSink : public rt::AudioSink {
  public:
-  explicit SdlAudioSink(SDL_AudioDeviceID device) : device_(device) { SDL_PauseAudioDevice(device_, 0); }
+  SdlAudioSink(SDL_AudioDeviceID device, rt::Mixer& mixer) : device_(device), mixer_(mixer) {}
   ~SdlAudioSink() override {
+    if (check_) g_source_remove(check_);
     SDL_CloseAudioDevice(device_);  // waits for a callback in progress
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   // The device pulls every voice from the mixer by itself.
-  void voiceStarted(const std::string&, std::uint64_t, const std::shared_ptr<const rt::Pcm>&) override {}
+  void voiceStarted(const std::string&, std::uint64_t, const std::shared_ptr<const rt::Pcm>&) override {
+    silentChecks_ = 0;
+    if (!playing_) {
+      SDL_PauseAudioDevice(device_, 0);
+      playing_ = true;
+    }
+    if (!check_) check_ = g_timeout_add(kSilenceCheckMs, checkSilence, this);
+  }
 
  private:
+  // Paused after a whole second of silence: two looks in a row find none.
+  static gboolean checkSilence(gpointer self) {
+    auto* sink = static_cast<SdlAudioSink*>(self);
+    if (sink->mixer_.activeVoices() != 0) {
+      sink->silentChecks_ = 0;
+      return G_SOURCE_CONTINUE;
+    }
+    if (++sink->silentChecks_ < 2) return G_SOURCE_CONTINUE;
+    SDL_PauseAudioDevice(sink->device_, 1);
+    sink->playing_ = false;
+    sink->check_ = 0;
+    return G_SOURCE_REMOVE;
+  }
+
   SDL_AudioDeviceID device_;
+  rt::Mixer& mixer_;
+  bool playing_ = false;  // SDL opens its devices paused
+  int silentChecks_ = 0;
+  guint check_ = 0;
 };
 
 void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -67,7 +100,12 @@ std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  return std::make_unique<SdlAudioSink>(device);
+  return std::make_unique<SdlAudioSink>(device, mixer);
 }
 
 }  // namespace app
+
+// The program loads this file as the module libdorvelinka_sdl.so.
+extern "C" __attribute__((visibility("default"))) rt::AudioSink* dorvelinka_sdl_audio_sink(rt::Mixer* mixer) {
+  return app::openSdlAudioSink(*mixer).release();
+}

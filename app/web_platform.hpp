@@ -4,14 +4,15 @@
 // its letterbox) and the hand-off of links to the system browser.
 #include <memory>
 
+#include "deferred_web_views.hpp"
 #include "navigate.hpp"
 #include "stage_web_view.hpp"
 #include "stage_window.hpp"
 
 namespace app {
 
-// Null: web views show nothing.
-std::shared_ptr<rt::WebViewBackendFactory> makeWebViewBackends(StageWindow& window);
+// WebKit views, made real by `start()` (null: web views show nothing).
+std::shared_ptr<DeferredWebViews> makeWebViewBackends(StageWindow& window);
 // Null: links go nowhere.
 std::shared_ptr<rt::BrowserLauncher> makeBrowserLauncher();
 

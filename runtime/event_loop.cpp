@@ -9,6 +9,17 @@ EventLoop::TaskId EventLoop::schedule(Micros due, Task task) {
   return id;
 }
 
+EventLoop::TaskId EventLoop::scheduleLazy(Micros due, Task task, std::function<bool()> wanted) {
+  TaskId id = schedule(due, std::move(task));
+  lazy_[id] = std::move(wanted);
+  return id;
+}
+
+bool EventLoop::wanted(TaskId id) const {
+  auto it = lazy_.find(id);
+  return it == lazy_.end() || !it->second || it->second();
+}
+
 void EventLoop::cancel(TaskId id) {
   auto it = dueOf_.find(id);
   if (it == dueOf_.end()) return;
@@ -16,6 +27,7 @@ void EventLoop::cancel(TaskId id) {
   // release an object whose destructor cancels something else.
   auto node = tasks_.extract({it->second, id});
   dueOf_.erase(it);
+  lazy_.erase(id);
 }
 
 EventLoop::~EventLoop() {
@@ -23,6 +35,7 @@ EventLoop::~EventLoop() {
   auto tasks = std::move(tasks_);
   tasks_.clear();
   dueOf_.clear();
+  lazy_.clear();
 }
 
 bool EventLoop::pending(TaskId id) const { return dueOf_.count(id) != 0; }
@@ -38,6 +51,12 @@ std::optional<Micros> EventLoop::nextDueOnClock() const {
   return *d + lost_;
 }
 
+std::optional<Micros> EventLoop::nextWakeOnClock() const {
+  for (const auto& [key, task] : tasks_)
+    if (wanted(key.second)) return key.first + lost_;
+  return std::nullopt;
+}
+
 bool EventLoop::runOne(Micros limit) {
   if (tasks_.empty()) return false;
   auto it = tasks_.begin();
@@ -46,6 +65,7 @@ bool EventLoop::runOne(Micros limit) {
   Task task = std::move(it->second);
   tasks_.erase(it);
   dueOf_.erase(id);
+  lazy_.erase(id);
   task();
   return true;
 }
@@ -56,7 +76,8 @@ void EventLoop::runDue() {
     if (!due) return;
     Micros t = now();
     if (*due > t) return;
-    if (t - *due > maxLag_) lost_ += t - *due;  // a stall: do not replay it
+    // A stall: do not replay it. A lazy task the loop slept past is no stall.
+    if (t - *due > maxLag_ && wanted(tasks_.begin()->first.second)) lost_ += t - *due;
     if (!runOne(now())) return;
   }
 }

@@ -9,6 +9,11 @@
 // was stopped, the machine slept), it takes the excess as lost: loop time
 // jumps back to that task's due time, so nothing is replayed in a burst and
 // every task keeps its place relative to the others.
+//
+// A lazy task (the frame tick of a movie at rest) is one a real loop need
+// not wake for while it would change nothing: the loop sleeps past it
+// until another task is due, then runs it late, in its place, before that
+// task. Its lateness is never taken for a stall while it is not wanted.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,6 +40,8 @@ class EventLoop {
   Micros now() const { return clock_.now() - lost_; }
   TaskId schedule(Micros due, Task task);
   TaskId post(Task task) { return schedule(now(), std::move(task)); }
+  // `wanted` says whether running the task now would change anything.
+  TaskId scheduleLazy(Micros due, Task task, std::function<bool()> wanted);
   void cancel(TaskId id);
   bool pending(TaskId id) const;
 
@@ -42,6 +49,9 @@ class EventLoop {
   std::optional<Micros> nextDue() const;
   // The same in clock time, for a real loop to sleep until.
   std::optional<Micros> nextDueOnClock() const;
+  // The earliest due time in clock time that a real loop must wake for:
+  // lazy tasks that are not wanted are looked past.
+  std::optional<Micros> nextWakeOnClock() const;
 
   // Runs every task due by now (real clock), oldest first.
   void runDue();
@@ -55,6 +65,7 @@ class EventLoop {
 
  private:
   bool runOne(Micros limit);
+  bool wanted(TaskId id) const;
 
   Clock& clock_;
   Micros maxLag_;
@@ -63,6 +74,7 @@ class EventLoop {
   // (due, id) -> task; the id breaks ties in scheduling order.
   std::map<std::pair<Micros, TaskId>, Task> tasks_;
   std::map<TaskId, Micros> dueOf_;
+  std::map<TaskId, std::function<bool()>> lazy_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -80,9 +80,8 @@ void MovieClip::attachTimeline(std::shared_ptr<const ClipCharacter> symbol, cons
 void MovieClip::enterFirstFrame(ScriptQueue& queue) { gotoFrame(1, queue); }
 
 void MovieClip::advance(ScriptQueue& queue) {
-  int total = totalFrames();
-  if (total <= 1) return;  // a one-frame clip stays
-  gotoFrame(current_ >= total ? 1 : current_ + 1, queue);
+  if (totalFrames() <= 1) return;  // a one-frame clip stays
+  gotoFrame(current_ >= totalFrames() ? 1 : current_ + 1, queue);
 }
 
 void MovieClip::gotoFrame(int frame, ScriptQueue& queue) {

@@ -45,6 +45,8 @@ class MovieClip : public Sprite {
   int totalFrames() const;
   std::string currentLabel() const;
   bool isPlaying() const { return playing_; }
+  // Whether the next frame tick moves this clip (a clip of one frame stays).
+  bool advancesOnTick() const { return playing_ && totalFrames() > 1; }
 
   void play() { playing_ = true; }
   void stop() { playing_ = false; }

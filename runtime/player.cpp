@@ -1,5 +1,7 @@
 #include "player.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "audio_engine.hpp"
@@ -85,14 +87,41 @@ void Player::start() {
   scheduleTick();
 }
 
+Micros Player::tickTime(std::uint64_t k) const {
+  // Computed afresh for each tick, so no rounding builds up.
+  return startTime_ + Micros(double(k) * 1'000'000.0 / stage_->frameRate());
+}
+
 void Player::scheduleTick() {
-  // Tick k falls at start + k / frameRate, computed afresh so no rounding
-  // builds up.
-  Micros due = startTime_ + Micros(double(ticks_ + 1) * 1'000'000.0 / stage_->frameRate());
-  loop_.schedule(due, [this] {
-    frameTick();
-    scheduleTick();
+  std::uint64_t next = ticks_ + 1;
+  // Late and still changing nothing: the loop slept past the ticks before
+  // the task that woke it, and they were all alike. Go on from the grid
+  // point at or after that task (or now, whichever is earlier).
+  const Micros now = loop_.now();
+  if (tickTime(next) < now && !frameTickWanted()) {
+    Micros resume = now;
+    if (auto due = loop_.nextDue(); due && *due < resume) resume = *due;
+    const double k = std::ceil(double(resume - startTime_) * stage_->frameRate() / 1'000'000.0);
+    next = std::max<std::uint64_t>(next, k > 1 ? std::uint64_t(k) - 1 : 1);
+    while (tickTime(next) < resume) ++next;
+    ticks_ = next - 1;
+  }
+  loop_.scheduleLazy(
+      tickTime(next),
+      [this] {
+        frameTick();
+        scheduleTick();
+      },
+      [this] { return frameTickWanted(); });
+}
+
+bool Player::frameTickWanted() {
+  if (pointer_.refreshChanges()) return true;
+  bool moves = false;
+  forEachInDisplayOrder(*stage_, [&](DisplayObject& o) {
+    if (auto* c = dynamic_cast<MovieClip*>(&o); c && c->advancesOnTick()) moves = true;
   });
+  return moves;
 }
 
 void Player::frameTick() {

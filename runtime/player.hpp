@@ -11,6 +11,14 @@
 //      of the clips it placed;
 //   3. the pointer looks again at what lies under it.
 // Timers, input and web view news run between ticks, in due order.
+//
+// Tick k falls at start + k / frame rate. A tick changes nothing while no
+// clip on the stage plays and the pointer rests over what it last saw (no
+// frame script can wait: each runs in the tick that enters its frame). Such
+// a tick is a lazy task, so a real loop sleeps until input, a timer or a
+// web view's news, and the ticks it slept past are skipped, not replayed:
+// ticking goes on from the first grid point at or after the task that
+// woke it. On the virtual clock every tick still runs at its time.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -72,9 +80,12 @@ class Player {
 
   // One frame tick, now (normally scheduled by the player itself).
   void frameTick();
+  // Whether the next frame tick would change anything.
+  bool frameTickWanted();
 
  private:
   void scheduleTick();
+  Micros tickTime(std::uint64_t k) const;
 
   PlayerConfig config_;
   std::shared_ptr<Stage> stage_;

@@ -26,6 +26,8 @@ class PointerInput {
   // Looks again at what lies under a resting pointer (the display list may
   // have changed under it); called on every frame tick.
   void refresh();
+  // Whether refresh() would send anything now.
+  bool refreshChanges() const { return inside_ && hitTest(x_, y_) != hovered_; }
 
   std::shared_ptr<DisplayObject> hitTest(double x, double y) const;
   const std::shared_ptr<DisplayObject>& hovered() const { return hovered_; }

@@ -1,16 +1,20 @@
 #!/usr/bin/python3
-"""Start-up time, idle CPU and peak memory of the desktop program beside a
-bare GTK window, on the X display in $DISPLAY. Prints a Markdown table.
+"""Start-up time, idle CPU and peak memory of the desktop program beside its
+two floors, a bare GTK window and the same window with a WebKit view, on
+the X display in $DISPLAY. Prints a Markdown table of the figures and one
+of the program's ratios to its floors.
 
 Start-up: from starting the process to the first look at the screen that
-shows its first complete frame (for the game: the main menu's backdrop and
-New game button; for the bare window: its colour), looked at through
-XGetImage every millisecond. Idle CPU: user + system time of all threads
-over 10 s of rest, one second after that frame. Wake-ups: context switches
-of all threads over the same 10 s. Peak memory: VmHWM at the end. Each
-figure is given for the program's own process and, after a slash, for it
-together with the processes it started (WebKit's web and network
-processes behind the advertisement panel's web view).
+shows the first picture (for the game: the stage, white splash or yellow
+backdrop; for the floors: their colour) and then the menu (the main menu's
+backdrop and New game button), looked at through XGetImage every
+millisecond. The programs take turns, run after run, so that a machine
+that gets busier weighs on all of them alike. Idle CPU: user + system time
+of all threads over 10 s of rest, five seconds after the menu (after the
+deferred web view has started). Wake-ups: context switches of the threads
+over the same 10 s (of threads that ended meanwhile, none are counted). Peak memory: VmHWM at the end. Each figure is given for
+the program's own process and, after a slash, for it together with the
+processes it started (WebKit's web and network processes).
 """
 
 import ctypes
@@ -24,6 +28,9 @@ import tempfile
 import time
 
 REST_SECONDS = 10
+# From the finished start to the rest measured: the program starts WebKit
+# after its menu, and WebKit takes a few seconds to settle on a busy machine.
+SETTLE_SECONDS = 5
 RUNS = 5
 
 
@@ -60,16 +67,24 @@ def process_ticks(pid):
 
 
 def context_switches(pid):
-    total = 0
+    """Context switches of each thread of `pid`, by (pid, thread id)."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        total += int(line.split()[1])
+                counts[(pid, task)] = sum(int(line.split()[1]) for line in f
+                                          if line.startswith(("voluntary_ctxt_switches",
+                                                              "nonvoluntary_ctxt_switches")))
         except FileNotFoundError:
             pass
-    return total
+    return counts
+
+
+def switches_between(before, after):
+    """Wake-ups between two looks: threads that ended in between take their
+    count with them, so only the threads seen at the end are counted (new
+    ones from zero)."""
+    return sum(n - before.get(key, 0) for key, n in after.items())
 
 
 def status_kib(pid, key):
@@ -98,6 +113,16 @@ def process_tree(pid):
     return tree
 
 
+def tree_switches(pids):
+    counts = {}
+    for p in pids:
+        try:
+            counts.update(context_switches(p))
+        except (FileNotFoundError, ProcessLookupError):
+            pass
+    return counts
+
+
 def tree_sum(pids, figure):
     total = 0
     for p in pids:
@@ -108,37 +133,40 @@ def tree_sum(pids, figure):
     return total
 
 
-def run_once(screen, command, env, ready, rest):
+def run_once(screen, command, env, first, ready, rest):
+    """`first` and `ready`: lists of (x, y, colours) that the first picture
+    and the finished start show."""
+    def showing(looks):
+        return all(screen.pixel(x, y) in colours for x, y, colours in looks)
     # The last run's window may linger on the screen for a moment after its
     # process has gone.
-    def showing():
-        return all(screen.pixel(x, y) == colour for x, y, colour in ready)
     deadline = time.monotonic() + 5
-    while showing():
+    while showing(first) or showing(ready):
         if time.monotonic() > deadline:
             sys.exit("measure: the screen still shows the last run's window")
         time.sleep(0.01)
     started = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = started + 20
-    while not showing():
-        if time.monotonic() > deadline or process.poll() is not None:
-            process.kill()
-            sys.exit(f"measure: {command[0]} never showed its first frame")
-        time.sleep(0.001)
-    startup = time.monotonic() - started
-    result = {"startup": startup}
+    result = {}
+    for key, looks in (("first", first), ("startup", ready)):
+        while not showing(looks):
+            if time.monotonic() > deadline or process.poll() is not None:
+                process.kill()
+                sys.exit(f"measure: {command[0]} never showed its {key} picture")
+            time.sleep(0.001)
+        result[key] = time.monotonic() - started
     if rest:
-        time.sleep(1)
+        time.sleep(SETTLE_SECONDS)
         hz = os.sysconf("SC_CLK_TCK")
         tree = process_tree(process.pid)
         own = (process_ticks(process.pid), context_switches(process.pid))
-        whole = (tree_sum(tree, process_ticks), tree_sum(tree, context_switches))
+        whole = (tree_sum(tree, process_ticks), tree_switches(tree))
         time.sleep(REST_SECONDS)
         result["cpu"] = ((process_ticks(process.pid) - own[0]) / hz / REST_SECONDS * 100,
                          (tree_sum(tree, process_ticks) - whole[0]) / hz / REST_SECONDS * 100)
-        result["wakeups"] = ((context_switches(process.pid) - own[1]) / REST_SECONDS,
-                             (tree_sum(tree, context_switches) - whole[1]) / REST_SECONDS)
+        result["wakeups"] = (switches_between(own[1], context_switches(process.pid)) / REST_SECONDS,
+                             switches_between(whole[1], tree_switches(tree)) / REST_SECONDS)
         result["threads"] = len(os.listdir(f"/proc/{process.pid}/task"))
         result["processes"] = len(tree)
     tree = process_tree(process.pid)
@@ -149,39 +177,76 @@ def run_once(screen, command, env, ready, rest):
     return result
 
 
+def median_ms(values):
+    return statistics.median(values) * 1000
+
+
+def timings(runs, key):
+    each = ", ".join(f"{r[key] * 1000:.0f}" for r in runs)
+    return f"{median_ms([r[key] for r in runs]):.0f} ms (runs: {each})"
+
+
 def main():
-    game, bare = sys.argv[1], sys.argv[2]
+    game, bare, bare_webkit = sys.argv[1], sys.argv[2], sys.argv[3]
     screen = Screen()
     data = tempfile.mkdtemp(prefix="dorvelinka-bench-")
     base = dict(os.environ, NO_AT_BRIDGE="1", GDK_BACKEND="x11")
     game_env = dict(base, XDG_DATA_HOME=data)
+    blue = [(512, 384, {0x3366CC})]
+    # The stage's first picture: the splash's white or the backdrop.
+    stage = [(500, 220, {0xFFFFFF, 0xFFFFCD})]
     # The menu is up once its backdrop and the New game button's fill show.
-    menu = [(500, 220, 0xFFFFCD), (95, 308, 0xFEFFC2)]
+    menu = [(500, 220, {0xFFFFCD}), (95, 308, {0xFEFFC2})]
     configs = [
-        ("bare GTK window (the floor)", [bare], base, [(512, 384, 0x3366CC)]),
-        ("dorvelinka, no sound device", [game], dict(game_env, SDL_AUDIODRIVER="none"), menu),
-        ("dorvelinka, with a sound device (SDL disk driver, real-time pace)", [game],
-         dict(game_env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null"), menu),
+        ("bare", "bare GTK window (floor)", [bare], base, blue, blue),
+        ("webkit", "bare GTK window with a WebKit view (floor)", [bare_webkit], base, blue, blue),
+        ("game", "dorvelinka, no sound device", [game], dict(game_env, SDL_AUDIODRIVER="none"), stage, menu),
+        ("sound", "dorvelinka, with a sound device (SDL disk driver, real-time pace)", [game],
+         dict(game_env, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null"), stage, menu),
     ]
-    print(f"| program | start-up to first frame (median of {RUNS}) | idle CPU over {REST_SECONDS} s | "
-          "wake-ups/s | processes, threads of the first | peak memory (VmHWM) |")
-    print("|---|---|---|---|---|---|")
-    for label, command, env, ready in configs:
-        startups = []
-        for _ in range(RUNS - 1):
+    results = {key: [] for key, *_ in configs}
+    for run in range(RUNS):
+        for key, label, command, env, first, ready in configs:
             shutil.rmtree(data, ignore_errors=True)
             os.makedirs(data)
-            startups.append(run_once(screen, command, env, ready, rest=False)["startup"])
-        shutil.rmtree(data, ignore_errors=True)
-        os.makedirs(data)
-        last = run_once(screen, command, env, ready, rest=True)
-        startups.append(last["startup"])
-        print(f"| {label} | {statistics.median(startups) * 1000:.0f} ms "
-              f"(runs: {', '.join(f'{s * 1000:.0f}' for s in startups)}) | "
-              f"{last['cpu'][0]:.2f} % / {last['cpu'][1]:.2f} % | "
-              f"{last['wakeups'][0]:.0f} / {last['wakeups'][1]:.0f} | {last['processes']}, {last['threads']} | "
-              f"{last['peak'][0]:.0f} MiB / {last['peak'][1]:.0f} MiB |", flush=True)
+            results[key].append(run_once(screen, command, env, first, ready, rest=run == RUNS - 1))
     shutil.rmtree(data, ignore_errors=True)
+
+    print(f"| program | first picture (median of {RUNS}) | menu on screen (median of {RUNS}) | "
+          f"idle CPU over {REST_SECONDS} s | wake-ups/s | processes, threads of the first | peak memory (VmHWM) |")
+    print("|---|---|---|---|---|---|---|")
+    for key, label, command, *_ in configs:
+        runs, last = results[key], results[key][-1]
+        menu_cell = "" if key in ("bare", "webkit") else timings(runs, "startup")
+        print(f"| {label} | {timings(runs, 'first')} | {menu_cell} | "
+              f"{last['cpu'][0]:.2f} % / {last['cpu'][1]:.2f} % | "
+              f"{last['wakeups'][0]:.1f} / {last['wakeups'][1]:.1f} | {last['processes']}, {last['threads']} | "
+              f"{last['peak'][0]:.0f} MiB / {last['peak'][1]:.0f} MiB |", flush=True)
+
+    # The program beside its floors: the menu needs the bare window's first
+    # frame and the two frame ticks from the splash to the menu; rest is
+    # measured against the window with a web view, as the program has one.
+    bare_first = median_ms([r["first"] for r in results["bare"]])
+    floor_menu = bare_first + 2000 / 24
+    webkit = results["webkit"][-1]
+    print()
+    print("| figure | dorvelinka, no sound device | floor | ratio | goal |")
+    print("|---|---|---|---|---|")
+    game_runs, game_last = results["game"], results["game"][-1]
+    rows = [
+        ("start → menu on screen", median_ms([r["startup"] for r in game_runs]), "ms",
+         floor_menu, f"bare window's first frame + 83 ms = {floor_menu:.0f} ms", "≤ 1.3 ×"),
+        ("start → first picture", median_ms([r["first"] for r in game_runs]), "ms",
+         bare_first, f"bare window's first frame, {bare_first:.0f} ms", ""),
+        ("resting menu, CPU (process tree)", game_last["cpu"][1], "%",
+         webkit["cpu"][1], f"window with a WebKit view, {webkit['cpu'][1]:.2f} %", "≤ 0.2 %"),
+        ("resting menu, wake-ups/s (program's process)", game_last["wakeups"][0], "/s",
+         webkit["wakeups"][0], f"window with a WebKit view, {webkit['wakeups'][0]:.1f}/s", "≤ 2/s"),
+    ]
+    for label, value, unit, floor, floor_text, goal in rows:
+        ratio = f"{value / floor:.2f} ×" if floor > 0 else "n/a (floor 0)"
+        shown = f"{value:.0f} ms" if unit == "ms" else (f"{value:.2f} %" if unit == "%" else f"{value:.1f}/s")
+        print(f"| {label} | {shown} | {floor_text} | {ratio} | {goal} |")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,91 @@
+#include "deferred_web_views.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+namespace {
+
+class DeferredView : public rt::WebViewBackend {
+ public:
+  DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebViews::State> state);
+  ~DeferredView() override;
+
+  void setPlacement(rt::Stage* stage, const rt::Rectangle& viewPort) override {
+    if (real_) return real_->setPlacement(stage, viewPort);
+    placement_ = Placement{stage, viewPort};
+  }
+
+  // A later load replaces an earlier one, so only the last is kept.
+  void loadURL(const std::string& url) override {
+    if (real_) return real_->loadURL(url);
+    url_ = url;
+  }
+
+  void becomeReal(rt::WebViewBackendFactory& factory) {
+    real_ = factory.create(owner_);
+    if (!real_) return;
+    if (placement_) real_->setPlacement(placement_->stage, placement_->viewPort);
+    if (url_) real_->loadURL(*url_);
+    placement_.reset();
+    url_.reset();
+  }
+
+ private:
+  struct Placement {
+    rt::Stage* stage;
+    rt::Rectangle viewPort;
+  };
+  rt::StageWebView& owner_;
+  std::shared_ptr<DeferredWebViews::State> state_;
+  std::unique_ptr<rt::WebViewBackend> real_;
+  std::optional<Placement> placement_;
+  std::optional<std::string> url_;
+};
+
+}  // namespace
+
+// Views may outlive the factory; they share this with it.
+struct DeferredWebViews::State {
+  MakeFactory makeReal;
+  std::shared_ptr<rt::WebViewBackendFactory> real;
+  bool started = false;
+  std::vector<DeferredView*> waiting;
+};
+
+DeferredView::DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebViews::State> state)
+    : owner_(owner), state_(std::move(state)) {
+  if (state_->started) {
+    if (state_->real) real_ = state_->real->create(owner_);
+  } else {
+    state_->waiting.push_back(this);
+  }
+}
+
+DeferredView::~DeferredView() { std::erase(state_->waiting, this); }
+
+DeferredWebViews::DeferredWebViews(MakeFactory makeReal) : state_(std::make_shared<State>()) {
+  state_->makeReal = std::move(makeReal);
+}
+
+DeferredWebViews::~DeferredWebViews() = default;
+
+std::unique_ptr<rt::WebViewBackend> DeferredWebViews::create(rt::StageWebView& owner) {
+  return std::make_unique<DeferredView>(owner, state_);
+}
+
+void DeferredWebViews::start() {
+  if (state_->started) return;
+  state_->started = true;
+  if (state_->makeReal) state_->real = state_->makeReal();
+  auto waiting = std::exchange(state_->waiting, {});
+  if (!state_->real) return;
+  for (DeferredView* v : waiting) v->becomeReal(*state_->real);
+}
+
+bool DeferredWebViews::started() const { return state_->started; }
+
+}  // namespace app
