@@ -9,11 +9,15 @@
 // was stopped, the machine slept), it takes the excess as lost: loop time
 // jumps back to that task's due time, so nothing is replayed in a burst and
 // every task keeps its place relative to the others.
+//
+// An error that escapes a task is caught here, reported in one line on
+// stderr, and the loop goes on.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "clock.hpp"
@@ -55,6 +59,7 @@ class EventLoop {
 
  private:
   bool runOne(Micros limit);
+  static void reportUncaught(std::string_view what);
 
   Clock& clock_;
   Micros maxLag_;

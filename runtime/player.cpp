@@ -90,8 +90,12 @@ void Player::scheduleTick() {
   // builds up.
   Micros due = startTime_ + Micros(double(ticks_ + 1) * 1'000'000.0 / stage_->frameRate());
   loop_.schedule(due, [this] {
+    // The next tick comes even when this one ends in a handler's error.
+    struct Next {
+      Player* player;
+      ~Next() { player->scheduleTick(); }
+    } next{this};
     frameTick();
-    scheduleTick();
   });
 }
 
