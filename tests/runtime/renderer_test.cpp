@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -301,6 +302,59 @@ TEST(Renderer, BadSvgAndUnwritablePngAreReportedNotFatal) {
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
   EXPECT_EQ(pixel(s.get(), 20, 20), rgb(0x336699));
+}
+
+// A score field shows its number through its box: digits that do not fit
+// (a ten-digit score wrapping onto a second line below the box, a huge best
+// score running past the box's right edge) are cut off at the box's edge,
+// and the field reports no change outside its box either.
+TEST(Renderer, AScoreFieldNeverPaintsOutsideItsBox) {
+  const unsigned kScoreColour = 0xba774f;
+  struct Case {
+    const char* name;
+    Rectangle box;
+    double size;
+    bool wordWrap;
+    std::string text;
+  };
+  const Case table[] = {
+      {"ten digits in the game screen's best-score field", {775.7, 0.7, 247.85, 70.5}, 50, true, "1234567890"},
+      {"ten digits in the game screen's score field", {187.9, 0.7, 247.9, 70.5}, 50, true, "9876543210"},
+      {"a megabyte of digits in the menu's best-score field", {530.05, 554.5, 307.9, 73.15}, 28, false,
+       std::string(1 << 20, '8')},
+  };
+  Renderer renderer(shippedFonts());
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    Stage stage(1024, 768, 24, 0xffffff);
+    TextBox layout;
+    layout.box = c.box;
+    layout.format.font = "Dorvelinka Score";
+    layout.format.size = c.size;
+    layout.format.color = Color::rgb(kScoreColour);
+    layout.multiline = c.wordWrap;
+    layout.wordWrap = c.wordWrap;
+    auto field = std::make_shared<TextField>(layout, "0");
+    stage.placeAtDepth(1, field);
+    stage.takeDamage();
+    field->setText(c.text);
+    for (const Rectangle& d : stage.damage())
+      EXPECT_EQ(d.intersected(c.box), d) << "damage " << d.x << "," << d.y << " " << d.width << "x" << d.height;
+
+    auto s = renderer.renderToSurface(stage);
+    // Pixels the box only partly covers may take some ink; none beyond.
+    const int x0 = int(std::floor(c.box.x)), x1 = int(std::ceil(c.box.right()));
+    const int y0 = int(std::floor(c.box.y)), y1 = int(std::ceil(c.box.bottom()));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        bool ink = pixel(s.get(), x, y) != kWhite;
+        if (x >= x0 && x < x1 && y >= y0 && y < y1) inside += ink;
+        else outside += ink;
+      }
+    EXPECT_GT(inside, 200) << "the digits that fit are drawn";
+    EXPECT_EQ(outside, 0);
+  }
 }
 
 // Points TMPDIR at a folder of the test's own for a scope.
