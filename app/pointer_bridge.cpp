@@ -30,36 +30,35 @@ PointerBridge::~PointerBridge() {
   for (gulong h : handlers_) g_signal_handler_disconnect(window_.drawingArea(), h);
 }
 
-void PointerBridge::post(Action action, double widgetX, double widgetY) {
+void PointerBridge::post(const PointerStep& step) {
   if (!*loopAlive_) return;
-  double x, y;
-  window_.letterbox().widgetToStage(widgetX, widgetY, x, y);
+  double x = 0, y = 0;
+  if (step.kind != PointerStep::Kind::Leave && step.kind != PointerStep::Kind::Cancel)
+    window_.letterbox().widgetToStage(step.x, step.y, x, y);
   rt::PointerInput* pointer = &pointer_;
-  loop_.post([pointer, action, x, y] {
-    switch (action) {
-      case Action::Move: pointer->move(x, y); break;
-      case Action::Press: pointer->press(x, y); break;
-      case Action::Release: pointer->release(x, y); break;
-      case Action::Tap: pointer->tap(x, y); break;
+  // Each step is a task of its own: an error in one handler (say, the
+  // click's) does not keep the steps after it from happening.
+  loop_.post([pointer, kind = step.kind, x, y] {
+    using K = PointerStep::Kind;
+    switch (kind) {
+      case K::Move: pointer->move(x, y); break;
+      case K::Press: pointer->press(x, y); break;
+      case K::Release: pointer->release(x, y); break;
+      case K::Leave: pointer->leave(); break;
+      case K::Cancel: pointer->cancel(); break;
     }
   });
 }
 
-void PointerBridge::postLeave() {
-  if (!*loopAlive_) return;
-  rt::PointerInput* pointer = &pointer_;
-  loop_.post([pointer] { pointer->leave(); });
-}
-
 gboolean PointerBridge::onMotion(GtkWidget*, GdkEventMotion* e, gpointer self) {
   if (fromTouchScreen(reinterpret_cast<GdkEvent*>(e))) return TRUE;
-  static_cast<PointerBridge*>(self)->post(Action::Move, e->x, e->y);
+  static_cast<PointerBridge*>(self)->post({PointerStep::Kind::Move, e->x, e->y});
   return TRUE;
 }
 
 gboolean PointerBridge::onEnter(GtkWidget*, GdkEventCrossing* e, gpointer self) {
   if (fromTouchScreen(reinterpret_cast<GdkEvent*>(e))) return TRUE;
-  static_cast<PointerBridge*>(self)->post(Action::Move, e->x, e->y);
+  static_cast<PointerBridge*>(self)->post({PointerStep::Kind::Move, e->x, e->y});
   return TRUE;
 }
 
@@ -68,7 +67,7 @@ gboolean PointerBridge::onLeave(GtkWidget*, GdkEventCrossing* e, gpointer self) 
   // Moving onto a view laid over the stage is leaving the stage too; only
   // a grab's crossings are not real moves of the pointer.
   if (e->mode == GDK_CROSSING_GRAB || e->mode == GDK_CROSSING_UNGRAB) return TRUE;
-  static_cast<PointerBridge*>(self)->postLeave();
+  static_cast<PointerBridge*>(self)->post({PointerStep::Kind::Leave});
   return TRUE;
 }
 
@@ -76,36 +75,20 @@ gboolean PointerBridge::onPress(GtkWidget*, GdkEventButton* e, gpointer self) {
   // Double and triple presses come as extra events after the plain ones.
   if (e->type != GDK_BUTTON_PRESS || e->button != GDK_BUTTON_PRIMARY) return TRUE;
   if (fromTouchScreen(reinterpret_cast<GdkEvent*>(e))) return TRUE;
-  static_cast<PointerBridge*>(self)->post(Action::Press, e->x, e->y);
+  static_cast<PointerBridge*>(self)->post({PointerStep::Kind::Press, e->x, e->y});
   return TRUE;
 }
 
 gboolean PointerBridge::onRelease(GtkWidget*, GdkEventButton* e, gpointer self) {
   if (e->button != GDK_BUTTON_PRIMARY) return TRUE;
   if (fromTouchScreen(reinterpret_cast<GdkEvent*>(e))) return TRUE;
-  static_cast<PointerBridge*>(self)->post(Action::Release, e->x, e->y);
+  static_cast<PointerBridge*>(self)->post({PointerStep::Kind::Release, e->x, e->y});
   return TRUE;
 }
 
 gboolean PointerBridge::onTouch(GtkWidget*, GdkEventTouch* e, gpointer self) {
   auto* bridge = static_cast<PointerBridge*>(self);
-  switch (e->type) {
-    case GDK_TOUCH_BEGIN:
-      // A second finger while the first is down is not a tap of its own.
-      if (!bridge->touch_) bridge->touch_ = e->sequence;
-      break;
-    case GDK_TOUCH_END:
-      if (e->sequence == bridge->touch_) {
-        bridge->touch_ = nullptr;
-        bridge->post(Action::Tap, e->x, e->y);
-      }
-      break;
-    case GDK_TOUCH_CANCEL:
-      if (e->sequence == bridge->touch_) bridge->touch_ = nullptr;
-      break;
-    default:
-      break;
-  }
+  for (const PointerStep& step : bridge->touch_.onTouch(*e)) bridge->post(step);
   return TRUE;
 }
 

@@ -3,9 +3,9 @@
 // Positions go through the letterbox into stage coordinates. Each event is
 // posted to the event loop, so it runs in due order with frame ticks and
 // timers. Mouse: motion, enter, leave, press and release of the first
-// button. Touch: a tap (over, click, out) where the finger lifts, so no
-// highlight stays behind; the mouse events a touch screen also sends are
-// left out.
+// button. Touch: the same pointer, pressed where the finger lands and
+// released where it lifts, then leaving (see TouchFollower); the mouse
+// events a touch screen also sends are left out.
 #include <gtk/gtk.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "event_loop.hpp"
 #include "pointer_input.hpp"
 #include "stage_window.hpp"
+#include "touch_follower.hpp"
 
 namespace app {
 
@@ -32,15 +33,13 @@ class PointerBridge {
   static gboolean onRelease(GtkWidget*, GdkEventButton* e, gpointer self);
   static gboolean onTouch(GtkWidget*, GdkEventTouch* e, gpointer self);
 
-  enum class Action { Move, Press, Release, Tap };
-  void post(Action action, double widgetX, double widgetY);
-  void postLeave();
+  void post(const PointerStep& step);
 
   StageWindow& window_;
   rt::EventLoop& loop_;
   rt::PointerInput& pointer_;
   std::shared_ptr<const bool> loopAlive_;
-  GdkEventSequence* touch_ = nullptr;  // the one finger we follow
+  TouchFollower touch_;
   std::vector<gulong> handlers_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -11,9 +12,13 @@ std::unordered_set<EventDispatcher*>& liveDispatchers() {
   static std::unordered_set<EventDispatcher*> all;
   return all;
 }
+thread_local const void* ownerNow = nullptr;
 }  // namespace
 
-EventDispatcher::EventDispatcher() { liveDispatchers().insert(this); }
+EventDispatcher::EventDispatcher() : owner_(ownerNow) { liveDispatchers().insert(this); }
+
+const void* EventDispatcher::setOwnerInScope(const void* owner) { return std::exchange(ownerNow, owner); }
+const void* EventDispatcher::ownerInScope() { return ownerNow; }
 
 void EventDispatcher::removeAllListeners() {
   auto dropped = std::move(listeners_);  // destroyed after the list is empty
@@ -21,9 +26,13 @@ void EventDispatcher::removeAllListeners() {
   liveListeners -= dropped.size();
 }
 
-void EventDispatcher::releaseAllListeners() {
+void EventDispatcher::releaseListenersOf(const void* owner) {
+  if (!owner) return;
+  // Dropping listeners destroys objects (and so dispatchers): take the list
+  // first, and touch only the dispatchers still alive.
   std::vector<std::pair<EventDispatcher*, std::weak_ptr<Object>>> all;
-  for (EventDispatcher* d : liveDispatchers()) all.emplace_back(d, d->weak_from_this());
+  for (EventDispatcher* d : liveDispatchers())
+    if (d->owner_ == owner) all.emplace_back(d, d->weak_from_this());
   for (auto& [d, w] : all)
     if (auto alive = w.lock()) d->removeAllListeners();
 }

@@ -1,5 +1,9 @@
 #include "event_loop.hpp"
 
+#include <cstdio>
+#include <exception>
+#include <string>
+
 namespace rt {
 
 EventLoop::TaskId EventLoop::schedule(Micros due, Task task) {
@@ -66,8 +70,25 @@ bool EventLoop::runOne(Micros limit) {
   tasks_.erase(it);
   dueOf_.erase(id);
   lazy_.erase(id);
-  task();
+  // The one place where an error escaping a handler (a listener, a timer's
+  // tick, input) stops: it is reported and the loop goes on with the next
+  // task, as the platform reports an uncaught error and keeps running.
+  // Nothing may unwind into the C frames of the main loop that calls us.
+  try {
+    task();
+  } catch (const std::exception& e) {
+    reportUncaught(e.what());
+  } catch (...) {
+    reportUncaught("an error that is not a std::exception");
+  }
   return true;
+}
+
+void EventLoop::reportUncaught(std::string_view what) {
+  std::string line(what);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::fprintf(stderr, "runtime: uncaught error in a handler: %s\n", line.c_str());
 }
 
 void EventLoop::runDue() {

@@ -14,11 +14,15 @@
 // not wake for while it would change nothing: the loop sleeps past it
 // until another task is due, then runs it late, in its place, before that
 // task. Its lateness is never taken for a stall while it is not wanted.
+//
+// An error that escapes a task is caught here, reported in one line on
+// stderr, and the loop goes on.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "clock.hpp"
@@ -66,6 +70,7 @@ class EventLoop {
  private:
   bool runOne(Micros limit);
   bool wanted(TaskId id) const;
+  static void reportUncaught(std::string_view what);
 
   Clock& clock_;
   Micros maxLag_;

@@ -3,75 +3,89 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
+#include <string_view>
 
 namespace rt {
 
 namespace {
 
-// Folders still in use, removed at exit should a library outlive main().
-std::mutex& liveDirsMutex() {
+// One in-memory file per distinct font, kept open for the whole process and
+// shared by every library. Fontconfig, FreeType, HarfBuzz and cairo know a
+// font by its path and open it lazily, and cairo keeps faces by path past
+// the library that made them; a path that never names other bytes keeps
+// all of them right.
+std::mutex& memoryFilesMutex() {
   static std::mutex m;
   return m;
 }
-std::set<std::string>& liveDirs() {
-  static std::set<std::string> dirs;
-  return dirs;
-}
-void removeLiveDirs() {
-  std::lock_guard lock(liveDirsMutex());
-  std::error_code ec;
-  for (const auto& d : liveDirs()) std::filesystem::remove_all(d, ec);
-  liveDirs().clear();
+std::map<std::string, std::string, std::less<>>& memoryFiles() {  // bytes -> path
+  static auto* files = new std::map<std::string, std::string, std::less<>>;
+  return *files;
 }
 
-std::string makePrivateDir() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/dorv-fonts-XXXXXX";
-  if (!mkdtemp(templ.data())) {
-    templ = "/tmp/dorv-fonts-XXXXXX";
-    if (!mkdtemp(templ.data())) return {};
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += std::size_t(n);
   }
-  static std::once_flag registered;
-  std::call_once(registered, [] { std::atexit(removeLiveDirs); });
-  std::lock_guard lock(liveDirsMutex());
-  liveDirs().insert(templ);
-  return templ;
+  return true;
 }
 
-// Only a plain file name is taken from the caller.
-std::string safeFileName(const std::string& name, std::size_t index) {
-  std::string base = std::filesystem::path(name).filename().string();
-  if (base.empty() || base == "." || base == "..") base = "font";
-  return std::to_string(index) + "-" + base;
+// The path of an in-memory file holding `bytes`; empty when none can be made.
+std::string memoryFileFor(const FontFile& font) {
+  std::string_view key(reinterpret_cast<const char*>(font.bytes.data()), font.bytes.size());
+  std::lock_guard lock(memoryFilesMutex());
+  auto& files = memoryFiles();
+  if (auto it = files.find(key); it != files.end()) return it->second;
+  // Close-on-exec: a program we start (the browser) gets none of them.
+  // The name only labels the file in /proc; the kernel takes up to 249 bytes.
+  const std::string label = "dorv-font:" + font.name.substr(0, 200);
+  int fd = ::memfd_create(label.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd < 0) {
+    std::fprintf(stderr, "fonts: cannot make an in-memory file for %s: %s\n", font.name.c_str(),
+                 std::strerror(errno));
+    return {};
+  }
+  if (!writeAll(fd, font.bytes)) {
+    std::fprintf(stderr, "fonts: cannot fill the in-memory file for %s: %s\n", font.name.c_str(),
+                 std::strerror(errno));
+    ::close(fd);
+    return {};
+  }
+  // Nobody may change a font once it is in use.
+  ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  std::string path = "/proc/self/fd/" + std::to_string(fd);
+  if (::access(path.c_str(), R_OK) != 0) {
+    std::fprintf(stderr, "fonts: cannot reach %s (is /proc mounted?); %s left out\n", path.c_str(),
+                 font.name.c_str());
+    ::close(fd);
+    return {};
+  }
+  files.emplace(std::string(key), path);
+  return path;
 }
 
 }  // namespace
 
 FontLibrary::FontLibrary(const std::vector<FontFile>& files) {
-  dir_ = makePrivateDir();
-  if (dir_.empty()) std::fprintf(stderr, "fonts: cannot create a private folder for the fonts\n");
   // An empty configuration: no system fonts, no rules, no cache folders.
   config_ = FcConfigCreate();
-  for (std::size_t i = 0; i < files.size() && !dir_.empty(); ++i) {
-    const auto& f = files[i];
-    std::string path = dir_ + "/" + safeFileName(f.name, i);
-    {
-      std::ofstream out(path, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(f.bytes.data()), std::streamsize(f.bytes.size()));
-      if (!out) {
-        std::fprintf(stderr, "fonts: cannot write %s\n", path.c_str());
-        continue;
-      }
-    }
+  for (const auto& f : files) {
+    std::string path = memoryFileFor(f);
+    if (path.empty()) continue;
     FcFontSet* before = FcConfigGetFonts(config_, FcSetApplication);
     int countBefore = before ? before->nfont : 0;
     bool added = FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
@@ -91,12 +105,6 @@ FontLibrary::~FontLibrary() {
     g_object_unref(fontMap_);
   }
   if (config_) FcConfigDestroy(config_);
-  if (!dir_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::lock_guard lock(liveDirsMutex());
-    liveDirs().erase(dir_);
-  }
 }
 
 std::vector<std::string> FontLibrary::families() const {

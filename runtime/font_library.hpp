@@ -1,8 +1,9 @@
 #pragma once
 // The movie's own fonts, and only those: the font files are handed over as
-// bytes, written to a private folder and registered in a fontconfig
-// configuration that holds nothing else, so a text never falls back to a
-// font of the machine it runs on.
+// bytes, kept in anonymous in-memory files (never on disk, so nothing is
+// left behind by a killed run and nothing can vanish under a running one)
+// and registered in a fontconfig configuration that holds nothing else, so
+// a text never falls back to a font of the machine it runs on.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -34,7 +35,6 @@ class FontLibrary {
   PangoFontMap* fontMap() const { return fontMap_; }
 
  private:
-  std::string dir_;
   FcConfig* config_ = nullptr;
   PangoFontMap* fontMap_ = nullptr;
 };

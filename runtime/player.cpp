@@ -42,6 +42,7 @@ Player::Player(PlayerConfig config)
   if (config_.audioSink) audio_->setSink(std::make_unique<SharedSink>(config_.audioSink));
   previous_ = currentPlayer;
   currentPlayer = this;
+  EventDispatcher::setOwnerInScope(this);  // what runs from now on is ours
   audio_->makeCurrent();
   audio_->setFrameTickSource([this] { return ticks_; });
   auto lib = config_.library;
@@ -58,8 +59,17 @@ Player::Player(PlayerConfig config)
 
 Player::~Player() {
   // Break the cycles between the display tree, timers and their handlers
-  // (listeners hold their objects strongly), then let the tree go.
-  EventDispatcher::releaseAllListeners();
+  // (listeners hold their objects strongly), then let the tree go. Only
+  // what is ours: everything on our stage, and every object made while we
+  // were the running player (timers, web views, objects off the stage).
+  // Another player's objects, and those made outside any, keep theirs.
+  std::vector<std::shared_ptr<DisplayObject>> onStage;
+  forEachInDisplayOrder(*stage_, [&](DisplayObject& o) {
+    if (auto alive = o.weak_from_this().lock()) onStage.push_back(std::static_pointer_cast<DisplayObject>(alive));
+  });
+  for (auto& o : onStage) o->removeAllListeners();
+  onStage.clear();
+  EventDispatcher::releaseListenersOf(this);
   if (root_) stage_->removeChild(root_);
   root_.reset();
   // A view kept alive past its player (its listeners hold their owner) must
@@ -68,6 +78,7 @@ Player::~Player() {
     if (v->stage() == stage_.get()) v->setStage(nullptr);
   audio_->clearCurrent();
   if (currentPlayer == this) currentPlayer = previous_;
+  if (EventDispatcher::ownerInScope() == this) EventDispatcher::setOwnerInScope(previous_);
 }
 
 Micros Player::frameDuration() const { return Micros(1'000'000 / stage_->frameRate()); }
@@ -109,8 +120,12 @@ void Player::scheduleTick() {
   loop_.scheduleLazy(
       tickTime(next),
       [this] {
+        // The next tick comes even when this one ends in a handler's error.
+        struct Next {
+          Player* player;
+          ~Next() { player->scheduleTick(); }
+        } next{this};
         frameTick();
-        scheduleTick();
       },
       [this] { return frameTickWanted(); });
 }

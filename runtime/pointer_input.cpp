@@ -90,6 +90,11 @@ void PointerInput::leave() {
   hoverTo(nullptr, x_, y_);
 }
 
+void PointerInput::cancel() {
+  pressed_.reset();
+  leave();
+}
+
 void PointerInput::tap(double x, double y) {
   press(x, y);
   release(x, y);

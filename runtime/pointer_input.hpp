@@ -3,8 +3,13 @@
 // events. The target is the topmost interactive object under the point;
 // shapes, pictures and static texts inside a clip make the clip the target.
 // Over and out come when the object under the pointer changes; a click
-// when press and release happen over the same object. A tap (touch) is
-// over, click, out, so no highlight stays behind on a touch screen.
+// when press and release happen over the same object.
+//
+// A finger on a touch screen is the same pointer: a press where it lands
+// (over, then down), moves as it slides, a release where it lifts (up, and
+// a click only if it lifts over the object it landed on), then a leave
+// (out), so no highlight stays behind. `tap` is such a touch that does not
+// slide.
 #include <functional>
 #include <memory>
 
@@ -22,6 +27,9 @@ class PointerInput {
   void press(double x, double y);
   void release(double x, double y);
   void leave();
+  // A press that ends with no release (a touch the system took back): no
+  // up, no click, and the pointer leaves.
+  void cancel();
   void tap(double x, double y);
   // Looks again at what lies under a resting pointer (the display list may
   // have changed under it); called on every frame tick.

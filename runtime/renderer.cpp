@@ -342,7 +342,16 @@ struct Renderer::Impl {
     } else if (auto* text = dynamic_cast<StaticText*>(&o)) {
       drawText(cr, layoutFor(o, text->layout(), text->text()), text->layout(), alpha);
     } else if (auto* field = dynamic_cast<TextField*>(&o)) {
+      // A field shows its text through its box, as a window: whatever does
+      // not fit (a long number, lines below the last) is cut off at the
+      // box's edge and never drawn over its neighbours.
+      const Rectangle& box = field->layout().box;
+      if (box.isEmpty()) return;
+      cairo_save(cr);
+      cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+      cairo_clip(cr);
       drawText(cr, layoutFor(o, field->layout(), field->text()), field->layout(), alpha);
+      cairo_restore(cr);
     }
   }
 

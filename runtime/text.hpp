@@ -2,7 +2,8 @@
 // Texts: static captions (drawn, never a mouse target of their own) and
 // text fields whose `text` code can set. Both lay out inside a box with a
 // 2-pixel gutter and 2 extra pixels between lines; the renderer does the
-// layout with the movie's own fonts.
+// layout with the movie's own fonts. A text field shows its text through
+// its box: what does not fit is cut off at the box's edge.
 #include <string>
 
 #include "display_object.hpp"

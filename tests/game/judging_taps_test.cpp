@@ -71,5 +71,35 @@ TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
   EXPECT_EQ(readStore(dir.path())["maxScore"], score);
 }
 
+// A finger that lands on one animal and slides onto another before it
+// lifts taps neither, whichever of the two is the right one; the next real
+// tap is judged as usual.
+TEST(JudgingTaps, ASlideFromOneAnimalToAnotherTapsNeither) {
+  TempDir dir;
+  rt::Math::seedForTests(13);
+  GameSession s(dir.path());
+  s.toNewGame();
+  std::vector<int> shown = s.watchShowing(3);
+  const int right = shown[0], wrong = (shown[0] + 1) % 4;
+  const std::size_t voices = s.voices();
+  const std::string message = s.message();
+  for (auto [from, to] : {std::pair{right, wrong}, std::pair{wrong, right}}) {
+    SCOPED_TRACE(std::string(kAnimals[from]) + " to " + kAnimals[to]);
+    Point landing = centreOf(kAnimals[from]), lifting = centreOf(kAnimals[to]);
+    s.pointer().press(landing.x, landing.y);
+    s.pointer().move((landing.x + lifting.x) / 2, (landing.y + lifting.y) / 2);
+    s.pointer().move(lifting.x, lifting.y);
+    s.pointer().release(lifting.x, lifting.y);
+    s.pointer().leave();
+    s.p().advanceMs(300);
+    EXPECT_EQ(s.voices(), voices);
+    EXPECT_EQ(s.scoreText(), "0");
+    EXPECT_EQ(s.message(), message);
+  }
+  s.tap(kAnimals[right]);
+  EXPECT_EQ(s.scoreText(), "1");
+  EXPECT_EQ(s.voices(), voices + 1);
+}
+
 }  // namespace
 }  // namespace game_test

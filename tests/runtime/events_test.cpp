@@ -1,8 +1,14 @@
 // Listener registration and dispatch along the display list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "display_object.hpp"
+#include "library.hpp"
 #include "stage.hpp"
+#include "temp_dir.hpp"
+#include "test_player.hpp"
+#include "timer.hpp"
 
 namespace {
 
@@ -90,6 +96,61 @@ TEST(Events, MouseEventsCaptureDownThenBubbleUpTheDisplayList) {
   inner->dispatchEvent(click);
   EXPECT_EQ(l->log, (std::vector<std::string>{"outer:1", "inner:2", "outer:3"}));
   EXPECT_EQ(click.target(), inner);
+}
+
+std::shared_ptr<rt::Library> emptyMovie() {
+  auto lib = std::make_shared<rt::Library>();
+  lib->add("root", std::make_shared<rt::ClipCharacter>("", std::vector<rt::FrameDef>{{}}));
+  lib->setRoot("root");
+  lib->setStage({400, 300, 24, 0xffffff});
+  return lib;
+}
+
+// What a player owns, for this test: a clip on its stage and a running
+// timer, both listened to.
+struct PlayerObjects {
+  std::shared_ptr<rt::Sprite> onStage = std::make_shared<rt::Sprite>();
+  std::shared_ptr<rt::Timer> timer = std::make_shared<rt::Timer>(100, 0);
+  PlayerObjects(TestPlayer& p, Listener& l) {
+    p.player->stage().addChild(onStage);
+    onStage->addEventListener("x", &l, &Listener::a);
+    timer->addEventListener(rt::TimerEvent::TIMER, &l, &Listener::a);
+    timer->start();
+  }
+  std::size_t listeners() const { return onStage->listenerCount() + timer->listenerCount(); }
+};
+
+// A player that shuts down breaks the cycles of its own objects only:
+// another live player's objects, and objects made by hand outside any
+// player, keep their listeners.
+TEST(Events, APlayerShuttingDownReleasesOnlyItsOwnListeners) {
+  auto l = std::make_shared<Listener>();
+  auto handMade = std::make_shared<rt::EventDispatcher>();
+  handMade->addEventListener("x", l.get(), &Listener::a);
+
+  TempDir dirA, dirB;
+  auto classes = std::make_shared<rt::ClassRegistry>();
+  auto a = std::make_unique<TestPlayer>(emptyMovie(), classes, dirA.path());
+  a->start();
+  PlayerObjects ofA(*a, *l);
+  {
+    auto b = std::make_unique<TestPlayer>(emptyMovie(), classes, dirB.path());
+    b->start();
+    PlayerObjects ofB(*b, *l);
+    auto offStage = std::make_shared<rt::EventDispatcher>();
+    offStage->addEventListener("x", l.get(), &Listener::a);
+    b.reset();
+    EXPECT_EQ(ofB.listeners(), 0u);
+    EXPECT_EQ(offStage->listenerCount(), 0u);
+  }
+  EXPECT_EQ(handMade->listenerCount(), 1u);
+  EXPECT_EQ(ofA.listeners(), 2u);
+  a->advanceMs(300);  // the first player runs on, its timer heard
+  EXPECT_EQ(std::count(l->log.begin(), l->log.end(), "a:timer"), 3);
+
+  a.reset();
+  EXPECT_EQ(ofA.listeners(), 0u);
+  EXPECT_EQ(handMade->listenerCount(), 1u);
 }
 
 }  // namespace

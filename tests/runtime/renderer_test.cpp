@@ -5,13 +5,19 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <pango/pangocairo.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -298,14 +304,86 @@ TEST(Renderer, BadSvgAndUnwritablePngAreReportedNotFatal) {
   EXPECT_EQ(pixel(s.get(), 20, 20), rgb(0x336699));
 }
 
-TEST(FontLibrary, HoldsOnlyItsOwnFontsInAPrivateFolder) {
-  TempDir tmp;
-  const char* old = std::getenv("TMPDIR");
-  std::string saved = old ? old : "";
-  setenv("TMPDIR", tmp.path().c_str(), 1);
+// A score field shows its number through its box: digits that do not fit
+// (a ten-digit score wrapping onto a second line below the box, a huge best
+// score running past the box's right edge) are cut off at the box's edge,
+// and the field reports no change outside its box either.
+TEST(Renderer, AScoreFieldNeverPaintsOutsideItsBox) {
+  const unsigned kScoreColour = 0xba774f;
+  struct Case {
+    const char* name;
+    Rectangle box;
+    double size;
+    bool wordWrap;
+    std::string text;
+  };
+  const Case table[] = {
+      {"ten digits in the game screen's best-score field", {775.7, 0.7, 247.85, 70.5}, 50, true, "1234567890"},
+      {"ten digits in the game screen's score field", {187.9, 0.7, 247.9, 70.5}, 50, true, "9876543210"},
+      {"a megabyte of digits in the menu's best-score field", {530.05, 554.5, 307.9, 73.15}, 28, false,
+       std::string(1 << 20, '8')},
+  };
+  Renderer renderer(shippedFonts());
+  for (const Case& c : table) {
+    SCOPED_TRACE(c.name);
+    Stage stage(1024, 768, 24, 0xffffff);
+    TextBox layout;
+    layout.box = c.box;
+    layout.format.font = "Dorvelinka Score";
+    layout.format.size = c.size;
+    layout.format.color = Color::rgb(kScoreColour);
+    layout.multiline = c.wordWrap;
+    layout.wordWrap = c.wordWrap;
+    auto field = std::make_shared<TextField>(layout, "0");
+    stage.placeAtDepth(1, field);
+    stage.takeDamage();
+    field->setText(c.text);
+    for (const Rectangle& d : stage.damage())
+      EXPECT_EQ(d.intersected(c.box), d) << "damage " << d.x << "," << d.y << " " << d.width << "x" << d.height;
 
+    auto s = renderer.renderToSurface(stage);
+    // Pixels the box only partly covers may take some ink; none beyond.
+    const int x0 = int(std::floor(c.box.x)), x1 = int(std::ceil(c.box.right()));
+    const int y0 = int(std::floor(c.box.y)), y1 = int(std::ceil(c.box.bottom()));
+    int inside = 0, outside = 0;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 1024; ++x) {
+        bool ink = pixel(s.get(), x, y) != kWhite;
+        if (x >= x0 && x < x1 && y >= y0 && y < y1) inside += ink;
+        else outside += ink;
+      }
+    EXPECT_GT(inside, 200) << "the digits that fit are drawn";
+    EXPECT_EQ(outside, 0);
+  }
+}
+
+// Points TMPDIR at a folder of the test's own for a scope.
+class TmpDirOverride {
+ public:
+  explicit TmpDirOverride(const std::filesystem::path& dir) {
+    if (const char* old = std::getenv("TMPDIR")) saved_ = old;
+    setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~TmpDirOverride() {
+    if (saved_) setenv("TMPDIR", saved_->c_str(), 1);
+    else unsetenv("TMPDIR");
+  }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+std::vector<std::vector<std::uint8_t>> shippedFontBytes() {
   std::vector<std::vector<std::uint8_t>> bytes;
   for (const char* name : kFontFiles) bytes.push_back(readFile(std::string(DORV_SOURCE_DIR "/movie/assets/fonts/") + name));
+  return bytes;
+}
+
+TEST(FontLibrary, HoldsOnlyItsOwnFontsAndWritesNoFile) {
+  TempDir tmp;
+  TmpDirOverride override(tmp.path());
+
+  auto bytes = shippedFontBytes();
   std::vector<std::uint8_t> junk = {'n', 'o', 't', 'a', 'f', 'o', 'n', 't'};
   std::vector<FontFile> files = {{kFontFiles[0], bytes[0]}, {kFontFiles[1], bytes[1]}, {kFontFiles[2], bytes[2]},
                                  {"junk.ttf", junk}};
@@ -316,7 +394,6 @@ TEST(FontLibrary, HoldsOnlyItsOwnFontsInAPrivateFolder) {
     EXPECT_NE(err.find("junk.ttf"), std::string::npos) << err;
     EXPECT_EQ(fonts.families(),
               (std::vector<std::string>{"Dorvelinka Caption", "Dorvelinka Score", "Dorvelinka Splash"}));
-    EXPECT_FALSE(std::filesystem::is_empty(tmp.path()));
 
     // A family of the machine's own (DejaVu Sans, say) is never used: the
     // nearest match is one of ours.
@@ -330,12 +407,55 @@ TEST(FontLibrary, HoldsOnlyItsOwnFontsInAPrivateFolder) {
     g_object_unref(font);
     pango_font_description_free(desc);
     g_object_unref(context);
+
+    // Texts draw with nothing at all in the temporary folder.
+    Stage stage(120, 60, 24, 0xffffff);
+    stage.placeAtDepth(1, std::make_shared<StaticText>(captionBox({0, 0, 120, 60}, 30, 0x000000), "AB"));
+    auto s = Renderer(std::shared_ptr<FontLibrary>(&fonts, [](FontLibrary*) {})).renderToSurface(stage);
+    EXPECT_FALSE(inkColumns(s.get(), 0, 60, rgb(0x000000)).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
   }
   EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
-  if (old)
-    setenv("TMPDIR", saved.c_str(), 1);
-  else
-    unsetenv("TMPDIR");
+}
+
+// A run killed at any moment leaves no font behind: three runs, each
+// drawing a text with its fonts and then SIGKILLed.
+TEST(FontLibrary, KilledRunsLeaveNoFontFile) {
+  TempDir tmp;
+  auto bytes = shippedFontBytes();
+  for (int run = 0; run < 3; ++run) {
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    std::cout.flush();
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(report[0]);
+      setenv("TMPDIR", tmp.path().c_str(), 1);
+      std::vector<FontFile> files;
+      for (std::size_t i = 0; i < bytes.size(); ++i) files.push_back({kFontFiles[i], bytes[i]});
+      auto fonts = std::make_shared<FontLibrary>(files);
+      Stage stage(120, 60, 24, 0xffffff);
+      stage.placeAtDepth(1, std::make_shared<StaticText>(captionBox({0, 0, 120, 60}, 30, 0x000000), "AB"));
+      auto s = Renderer(fonts).renderToSurface(stage);
+      const char* word = inkColumns(s.get(), 0, 60, rgb(0x000000)).empty() ? "blank" : "drawn";
+      [[maybe_unused]] auto n = ::write(report[1], word, 5);
+      ::raise(SIGKILL);
+      std::_Exit(1);
+    }
+    ::close(report[1]);
+    char word[6] = {};
+    [[maybe_unused]] auto n = ::read(report[0], word, 5);
+    ::close(report[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "run " << run;
+    EXPECT_STREQ(word, "drawn") << "run " << run;
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tmp.path()))
+    left.push_back(entry.path().string());
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 }  // namespace

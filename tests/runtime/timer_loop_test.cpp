@@ -1,7 +1,11 @@
 // Timers and the event loop, on the virtual clock and on a clock that stalls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "library.hpp"
+#include "shape.hpp"
 #include "temp_dir.hpp"
 #include "test_player.hpp"
 #include "timer.hpp"
@@ -79,6 +83,60 @@ TEST_F(Timers, ARunningTimerTicksWithNobodyHoldingIt) {
   p.advanceMs(1000);
   EXPECT_EQ(counter->times.size(), 3u);
   EXPECT_EQ(rt::Timer::runningCount(), before);
+}
+
+class Thrower : public rt::Object {
+ public:
+  void onTick(rt::TimerEvent&) {
+    ++ticks;
+    throw std::runtime_error("tick handler failed");
+  }
+  void onOver(rt::MouseEvent&) {
+    ++overs;
+    throw std::out_of_range("over handler failed");
+  }
+  int ticks = 0, overs = 0;
+};
+
+// Errors escaping a timer's listener, a pointer listener inside a frame
+// tick and a posted input task: each is one line on stderr, and timers,
+// frame ticks and later tasks all go on.
+TEST_F(Timers, AnErrorInAHandlerIsReportedAndTheLoopGoesOn) {
+  p.start();
+  auto thrower = std::make_shared<Thrower>();
+  auto t = make(100, 0);
+  t->addEventListener(rt::TimerEvent::TIMER, thrower.get(), &Thrower::onTick);
+  t->start();
+
+  // A clip appears under the resting pointer: the next frame tick's look
+  // sends it an over, whose listener throws.
+  p.player->pointer().move(500, 500);
+  auto spot = std::make_shared<rt::MovieClip>();
+  auto g = std::make_shared<rt::Graphics>();
+  g->rect(0, 0, 50, 50, rt::Color::rgb(0x000000), std::nullopt);
+  spot->placeAtDepth(1, std::make_shared<rt::Shape>(g));
+  spot->setX(480);
+  spot->setY(480);
+  spot->addEventListener(rt::MouseEvent::MOUSE_OVER, thrower.get(), &Thrower::onOver);
+  p.player->stage().addChild(spot);
+
+  bool laterTaskRan = false;
+  p.player->loop().post([] { throw 42; });
+  p.player->loop().post([&] { laterTaskRan = true; });
+
+  const auto ticksBefore = p.player->frameTicks();
+  testing::internal::CaptureStderr();
+  p.advanceMs(1000);
+  std::string err = testing::internal::GetCapturedStderr();
+
+  EXPECT_TRUE(laterTaskRan);
+  EXPECT_EQ(thrower->ticks, 10);
+  EXPECT_EQ(counter->times.size(), 10u) << "the timer ticks on";
+  EXPECT_EQ(thrower->overs, 1);
+  EXPECT_EQ(p.player->frameTicks(), ticksBefore + 24) << "frame ticks go on";
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 12) << err;
+  for (const char* what : {"tick handler failed", "over handler failed", "not a std::exception"})
+    EXPECT_NE(err.find(what), std::string::npos) << what << " in " << err;
 }
 
 // A clock we can stop and jump, like a process that was stopped and resumed.
