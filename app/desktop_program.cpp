@@ -46,7 +46,7 @@ DesktopProgram::DesktopProgram() {
   config.library = library;
   config.classes = classes;
   config.clock = &clock_;
-  config.storeDirectory = storeDirectory();
+  config.store = std::make_shared<rt::FileStoreBackend>(storeDirectory());
   webViews_ = makeWebViewBackends(*window_);
   config.webViews = webViews_;
   config.launcher = makeBrowserLauncher();
@@ -132,7 +132,7 @@ gboolean DesktopProgram::openSoundCard(gpointer self) {
   program->openSound_ = 0;
   using Open = rt::AudioSink* (*)(rt::Mixer*);
   auto open = reinterpret_cast<Open>(programModuleEntry("libdorvelinka_sdl.so", "dorvelinka_sdl_audio_sink", "no sound"));
-  rt::AudioEngine& audio = program->player_->audio();
+  rt::AudioEngine& audio = program->player_->services().audio();
   if (rt::AudioSink* sink = open ? open(&audio.mixer()) : nullptr) audio.setSink(std::unique_ptr<rt::AudioSink>(sink));
   return G_SOURCE_REMOVE;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audio_sinks.hpp"
+#include "file_store_backend.hpp"
 #include "layout.hpp"
 #include "main_timeline.hpp"
 #include "math.hpp"
@@ -121,7 +122,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     config.library = library;
     config.classes = classes;
     config.clock = &clock;
-    config.storeDirectory = storeDir;
+    config.store = std::make_shared<rt::FileStoreBackend>(storeDir);
     config.audioSink = std::make_shared<rt::NullSink>();
     rt::Player player(std::move(config));
     player.start();

@@ -14,6 +14,7 @@
 
 #include "audio_engine.hpp"
 #include "audio_sinks.hpp"
+#include "file_store_backend.hpp"
 #include "fonts.hpp"
 #include "layout.hpp"
 #include "main_timeline.hpp"
@@ -41,7 +42,7 @@ class Program {
     config.library = library;
     config.classes = classes;
     config.clock = &clock_;
-    config.storeDirectory = dir_;
+    config.store = std::make_shared<rt::FileStoreBackend>(dir_);
     config.audioSink = std::make_shared<rt::NullSink>();
     player = std::make_unique<rt::Player>(std::move(config));
     player->start();
@@ -146,7 +147,7 @@ void BM_PlayToFirstAudibleSample(benchmark::State& state) {
   constexpr std::size_t kPull = 1024;  // app/sdl_audio_sink.cpp
   constexpr int kAudible = 33;         // -60 dBFS
   Program program;
-  rt::Mixer& mixer = program.player->audio().mixer();
+  rt::Mixer& mixer = program.player->services().audio().mixer();
   std::vector<std::int16_t> out(kPull * rt::Pcm::channels);
   std::size_t frames = 0;
   for (auto _ : state) {

@@ -10,23 +10,9 @@
 
 namespace rt {
 
-std::atomic<AudioEngine*> AudioEngine::current_{nullptr};
-
 AudioEngine::AudioEngine() : sink_(std::make_unique<NullSink>()) {}
 
-AudioEngine::~AudioEngine() {
-  clearCurrent();
-  sink_.reset();
-}
-
-AudioEngine* AudioEngine::current() { return current_.load(); }
-
-void AudioEngine::makeCurrent() { current_.store(this); }
-
-void AudioEngine::clearCurrent() {
-  AudioEngine* self = this;
-  current_.compare_exchange_strong(self, nullptr);
-}
+AudioEngine::~AudioEngine() { sink_.reset(); }
 
 void AudioEngine::setSink(std::unique_ptr<AudioSink> sink) {
   sink_ = sink ? std::move(sink) : std::make_unique<NullSink>();

@@ -1,10 +1,9 @@
 #pragma once
 // The program's sound service: decodes embedded sounds once, finds the
 // sound bound to a Sound class, starts voices in its Mixer and tells the
-// current AudioSink. The player makes one engine current; Sound objects
-// play through whichever engine is current, and play nothing without one.
+// AudioSink it was given. Each player has one, among its services; Sound objects
+// play through the running player's (see services.hpp).
 // Everything here except the Mixer runs on the event loop.
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -28,11 +27,6 @@ class AudioEngine {
   ~AudioEngine();
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
-
-  static AudioEngine* current();
-  void makeCurrent();
-  // Stops being current; does nothing when another engine is.
-  void clearCurrent();
 
   Mixer& mixer() { return mixer_; }
   // Null puts back a NullSink.
@@ -58,8 +52,6 @@ class AudioEngine {
   void play(std::shared_ptr<const Pcm> pcm, std::string label);
 
  private:
-  static std::atomic<AudioEngine*> current_;
-
   Mixer mixer_;
   std::unique_ptr<AudioSink> sink_;  // after mixer_: a device sink goes first
   std::function<std::uint64_t()> tickSource_;

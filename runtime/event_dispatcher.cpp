@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "services.hpp"
+
 namespace rt {
 namespace {
 std::atomic<std::size_t> liveListeners{0};
@@ -12,13 +14,9 @@ std::unordered_set<EventDispatcher*>& liveDispatchers() {
   static std::unordered_set<EventDispatcher*> all;
   return all;
 }
-thread_local const void* ownerNow = nullptr;
 }  // namespace
 
-EventDispatcher::EventDispatcher() : owner_(ownerNow) { liveDispatchers().insert(this); }
-
-const void* EventDispatcher::setOwnerInScope(const void* owner) { return std::exchange(ownerNow, owner); }
-const void* EventDispatcher::ownerInScope() { return ownerNow; }
+EventDispatcher::EventDispatcher() : owner_(Services::running()) { liveDispatchers().insert(this); }
 
 void EventDispatcher::removeAllListeners() {
   auto dropped = std::move(listeners_);  // destroyed after the list is empty
@@ -26,7 +24,7 @@ void EventDispatcher::removeAllListeners() {
   liveListeners -= dropped.size();
 }
 
-void EventDispatcher::releaseListenersOf(const void* owner) {
+void EventDispatcher::releaseListenersOf(const Services* owner) {
   if (!owner) return;
   // Dropping listeners destroys objects (and so dispatchers): take the list
   // first, and touch only the dispatchers still alive.

@@ -17,6 +17,8 @@
 
 namespace rt {
 
+class Services;
+
 class EventDispatcher : public Object {
  public:
   std::string className() const override { return "EventDispatcher"; }
@@ -47,16 +49,15 @@ class EventDispatcher : public Object {
   std::size_t listenerCount() const { return listeners_.size(); }
   // Every registration alive in the process, for leak checks in long runs.
   static std::size_t liveListenerCount();
-  // Every dispatcher belongs to the owner that was in scope when it was
-  // made (the running player), or to nobody. Returns the owner before.
-  static const void* setOwnerInScope(const void* owner);
-  static const void* ownerInScope();
-  const void* owner() const { return owner_; }
+  // Every dispatcher belongs to the services that were running when it was
+  // made (the running player's, see services.hpp), or to nobody.
+  const Services* owner() const { return owner_; }
   // Drops every listener of every dispatcher that belongs to `owner`.
   // Listeners hold their objects strongly, so a display tree and its
   // handlers form cycles that only this breaks; the player calls it for
-  // itself when it shuts down, leaving every other object's listeners be.
-  static void releaseListenersOf(const void* owner);
+  // its services when it shuts down, leaving every other object's
+  // listeners be.
+  static void releaseListenersOf(const Services* owner);
   void removeAllListeners();
 
   EventDispatcher();
@@ -111,7 +112,7 @@ class EventDispatcher : public Object {
 
   std::vector<std::shared_ptr<Listener>> listeners_;
   std::uint64_t nextOrder_ = 0;
-  const void* owner_ = nullptr;
+  const Services* owner_ = nullptr;
 };
 
 }  // namespace rt

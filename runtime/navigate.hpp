@@ -26,7 +26,8 @@ class RecordingLauncher : public BrowserLauncher {
   std::vector<std::string> opened;
 };
 
-// Hands the request to the running player's launcher.
+// Hands the request to the running player's launcher (see services.hpp);
+// without one it goes nowhere.
 void navigateToURL(const URLRequest& request, const Value& window = Value::null());
 
 }  // namespace rt

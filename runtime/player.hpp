@@ -1,7 +1,8 @@
 #pragma once
 // The player: loads a movie (library + classes), creates the root timeline
-// object and plays it on the event loop, and owns every platform service
-// the scripts reach (store, sound, web views, browser, pointer).
+// object and plays it on the event loop. It owns the platform's services
+// (services.hpp: clock and loop, stores, sound, web views, browser) and
+// installs them as the running ones for as long as it lives.
 //
 // One frame tick, in order:
 //   1. every playing clip on the stage advances one frame, in display
@@ -20,7 +21,6 @@
 // ticking goes on from the first grid point at or after the task that
 // woke it. On the virtual clock every tick still runs at its time.
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -31,20 +31,20 @@
 #include "movie_clip.hpp"
 #include "navigate.hpp"
 #include "pointer_input.hpp"
+#include "services.hpp"
 #include "stage.hpp"
 #include "stage_web_view.hpp"
+#include "store_backend.hpp"
 
 namespace rt {
 
-class AudioEngine;
 class AudioSink;
-class SharedObjectStore;
 
 struct PlayerConfig {
   std::shared_ptr<const Library> library;
   std::shared_ptr<const ClassRegistry> classes;
   Clock* clock = nullptr;                       // required
-  std::filesystem::path storeDirectory;         // where named stores live
+  std::shared_ptr<StoreBackend> store;          // null: stores live in memory for the run
   std::shared_ptr<AudioSink> audioSink;         // null: sound goes nowhere
   std::shared_ptr<WebViewBackendFactory> webViews;  // null: views show nothing
   std::shared_ptr<BrowserLauncher> launcher;    // null: links go nowhere
@@ -57,24 +57,19 @@ class Player {
   Player(const Player&) = delete;
   Player& operator=(const Player&) = delete;
 
-  // The player whose scripts are running (one per thread).
-  static Player* current();
-
   // Creates the root timeline object, enters its frame 1 and starts the
   // frame ticks.
   void start();
 
   Stage& stage() { return *stage_; }
-  EventLoop& loop() { return loop_; }
-  Clock& clock() { return *config_.clock; }
+  // Everything the platform provides, for what the player makes.
+  Services& services() { return services_; }
+  EventLoop& loop() { return services_.loop(); }
+  Clock& clock() { return services_.clock(); }
   MovieClip* root() { return root_.get(); }
   std::uint64_t frameTicks() const { return ticks_; }
   Micros frameDuration() const;
   PointerInput& pointer() { return pointer_; }
-  SharedObjectStore& sharedObjects() { return *store_; }
-  AudioEngine& audio() { return *audio_; }
-  BrowserLauncher* launcher() { return config_.launcher.get(); }
-  WebViewBackendFactory* webViews() { return config_.webViews.get(); }
   const Library& library() const { return *config_.library; }
   const ClassRegistry& classes() const { return *config_.classes; }
 
@@ -89,14 +84,11 @@ class Player {
 
   PlayerConfig config_;
   std::shared_ptr<Stage> stage_;
-  EventLoop loop_;
+  Services services_;
   PointerInput pointer_;
-  std::unique_ptr<SharedObjectStore> store_;
-  std::unique_ptr<AudioEngine> audio_;
   std::shared_ptr<MovieClip> root_;
   std::uint64_t ticks_ = 0;
   Micros startTime_ = 0;
-  Player* previous_ = nullptr;
 };
 
 }  // namespace rt

@@ -5,6 +5,7 @@
 #include <typeindex>
 
 #include "audio_engine.hpp"
+#include "services.hpp"
 
 namespace rt {
 
@@ -24,18 +25,19 @@ SoundChannelToken Sound::play(double startTime, int loops, const Value& transfor
       std::cerr << "Sound.play: start times, loops and sound transforms are not supported; playing the whole "
                    "sound once\n";
   }
-  AudioEngine* engine = AudioEngine::current();
-  if (!engine) return {};
-  const std::shared_ptr<const Pcm>& pcm = data(*engine);
+  Services* services = Services::running();
+  if (!services) return {};
+  AudioEngine& engine = services->audio();
+  const std::shared_ptr<const Pcm>& pcm = data(engine);
   if (!pcm) return {};
-  engine->play(pcm, boundClassName(typeid(*this)));
+  engine.play(pcm, boundClassName(typeid(*this)));
   return {true};
 }
 
 double Sound::length() {
-  AudioEngine* engine = AudioEngine::current();
-  if (!engine) return 0;
-  const std::shared_ptr<const Pcm>& pcm = data(*engine);
+  Services* services = Services::running();
+  if (!services) return 0;
+  const std::shared_ptr<const Pcm>& pcm = data(services->audio());
   return pcm ? pcm->durationMs() : 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A sound that scripts play. Constructed without data, it is the embedded
 // sound that the movie binds to its (derived) class, found through the
-// current audio engine at the first play() or length(). Each play() starts a
+// running player's audio engine (see services.hpp) at the first play() or
+// length(). Each play() starts a
 // new, independent playback of the whole sound; nothing stops it.
 #include <memory>
 #include <string>
@@ -28,8 +29,8 @@ class Sound : public EventDispatcher {
   std::string className() const override { return "Sound"; }
 
   // Plays the whole sound once from its start. Other start times, loops and
-  // sound transforms are not supported (said once on stderr). Without a
-  // current audio engine nothing plays.
+  // sound transforms are not supported (said once on stderr). With no
+  // player running nothing plays.
   SoundChannelToken play(double startTime = 0, int loops = 0, const Value& transform = Value::null());
   // In milliseconds; 0 when there is no sound.
   double length();

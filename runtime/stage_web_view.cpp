@@ -2,24 +2,19 @@
 
 #include <algorithm>
 
-#include "player.hpp"
+#include "services.hpp"
 
 namespace rt {
-namespace {
-std::vector<StageWebView*>& views() {
-  static std::vector<StageWebView*> v;
-  return v;
-}
-}  // namespace
 
-const std::vector<StageWebView*>& StageWebView::liveViews() { return views(); }
-
-StageWebView::StageWebView() {
-  if (Player* p = Player::current(); p && p->webViews()) backend_ = p->webViews()->create(*this);
-  views().push_back(this);
+StageWebView::StageWebView() : services_(Services::running()) {
+  if (!services_) return;
+  if (auto* factory = services_->webViewFactory()) backend_ = factory->create(*this);
+  services_->webViews_.push_back(this);
 }
 
-StageWebView::~StageWebView() { std::erase(views(), this); }
+StageWebView::~StageWebView() {
+  if (services_) std::erase(services_->webViews_, this);
+}
 
 void StageWebView::setStage(Stage* s) {
   stage_ = s;
@@ -38,10 +33,9 @@ void StageWebView::loadURL(const std::string& url) {
 bool StageWebView::coversPoint(double x, double y) const { return stage_ && viewPort_.contains(x, y); }
 
 void StageWebView::backendLoadComplete() {
-  Player* p = Player::current();
   auto self = std::static_pointer_cast<StageWebView>(weak_from_this().lock());
-  if (!p || !self) return;
-  p->loop().post([self] {
+  if (!services_ || !self) return;
+  services_->loop().post([self] {
     Event e(Event::COMPLETE);
     self->dispatchEvent(e);
   });

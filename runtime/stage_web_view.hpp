@@ -12,6 +12,7 @@
 
 namespace rt {
 
+class Services;
 class Stage;
 class StageWebView;
 
@@ -31,8 +32,8 @@ class WebViewBackendFactory {
 
 class StageWebView : public EventDispatcher {
  public:
-  // Uses the running player's web view backend (none: a view that shows
-  // and loads nothing).
+  // Belongs to the running player's services (see services.hpp) and uses
+  // their web view backend; without one the view shows and loads nothing.
   StageWebView();
   ~StageWebView() override;
   std::string className() const override { return "StageWebView"; }
@@ -54,9 +55,10 @@ class StageWebView : public EventDispatcher {
   bool backendLocationChanging(const std::string& location);
 
   WebViewBackend* backend() const { return backend_.get(); }
-  static const std::vector<StageWebView*>& liveViews();
 
  private:
+  friend class Services;     // forgets us when it ends before we do
+  Services* services_;       // null: made with no player running, or outlived it
   Stage* stage_ = nullptr;
   Rectangle viewPort_;
   std::unique_ptr<WebViewBackend> backend_;

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cmath>
 
-#include "player.hpp"
+#include "services.hpp"
 
 namespace rt {
 namespace {
@@ -13,8 +13,8 @@ std::atomic<std::size_t> runningTimers{0};
 std::size_t Timer::runningCount() { return runningTimers.load(); }
 
 Timer::Timer(double delayMs, int repeatCount) : delayMs_(delayMs), repeatCount_(repeatCount) {
-  if (Player* p = Player::current()) {
-    loop_ = &p->loop();
+  if (Services* services = Services::running()) {
+    loop_ = &services->loop();
     loopAlive_ = loop_->aliveFlag();
   }
 }

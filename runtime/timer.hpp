@@ -1,5 +1,6 @@
 #pragma once
-// Timers on the running player's event loop. Ticks fall on exact multiples
+// Timers on the event loop of the player running when they are made (see
+// services.hpp); one made with no player running never ticks. Ticks fall on exact multiples
 // of the delay after start, however late a handler runs.
 #include "event_dispatcher.hpp"
 #include "event_loop.hpp"

@@ -15,6 +15,7 @@
 #include "audio_sinks.hpp"
 #include "mixer.hpp"
 #include "mp3_decoder.hpp"
+#include "services.hpp"
 #include "sound.hpp"
 
 namespace {
@@ -165,7 +166,10 @@ TEST(Mixer, VoicesStartedFromAnotherThreadAllPlayToTheEnd) {
 }
 
 TEST(CaptureSink, RecordsStartsAndRendersThemAtTheirTicks) {
-  rt::AudioEngine engine;
+  // The services a player would run with, without the player.
+  rt::VirtualClock clock;
+  rt::Services services(clock, nullptr, nullptr, nullptr, nullptr);
+  rt::AudioEngine& engine = services.audio();
   auto capture = std::make_unique<rt::CaptureSink>();
   rt::CaptureSink& sink = *capture;
   engine.setSink(std::move(capture));
@@ -204,7 +208,10 @@ class BrokenVoice : public rt::Sound {};
 TEST(Sound, ABoundClassPlaysItsEmbeddedSoundOncePerCall) {
   const std::vector<std::uint8_t> mp3 = readFixture();
   const std::vector<std::uint8_t> junk(500, 0x42);
-  rt::AudioEngine engine;
+  // The services a player would run with, without the player.
+  rt::VirtualClock clock;
+  rt::Services services(clock, nullptr, nullptr, nullptr, nullptr);
+  rt::AudioEngine& engine = services.audio();
   auto capture = std::make_unique<rt::CaptureSink>();
   rt::CaptureSink& sink = *capture;
   engine.setSink(std::move(capture));
@@ -213,7 +220,7 @@ TEST(Sound, ABoundClassPlaysItsEmbeddedSoundOncePerCall) {
     if (type == typeid(BrokenVoice)) return junk;
     return {};
   });
-  engine.makeCurrent();
+  services.install();
 
   auto voice = std::make_shared<BoundVoice>();
   EXPECT_NEAR(voice->length(), kFixtureMp3Frames * kFrameSamples * 1000.0 / 44100, 1e-9);
@@ -233,8 +240,8 @@ TEST(Sound, ABoundClassPlaysItsEmbeddedSoundOncePerCall) {
   EXPECT_EQ(std::make_shared<BrokenVoice>()->length(), 0);
   EXPECT_EQ(sink.starts().size(), 3u);
 
-  engine.clearCurrent();
-  EXPECT_EQ(rt::AudioEngine::current(), nullptr);
+  services.uninstall();
+  EXPECT_EQ(rt::Services::running(), nullptr);
   EXPECT_FALSE(voice->play());
   EXPECT_EQ(sink.starts().size(), 3u);
 }

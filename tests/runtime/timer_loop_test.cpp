@@ -14,7 +14,7 @@ namespace {
 
 class Counter : public rt::Object {
  public:
-  void onTick(rt::TimerEvent&) { times.push_back(rt::Player::current()->loop().now()); }
+  void onTick(rt::TimerEvent&) { times.push_back(rt::Services::running()->loop().now()); }
   std::vector<rt::Micros> times;
 };
 

@@ -1,18 +1,23 @@
 #pragma once
 // A player on the virtual clock, for tests: fake sound, web views and
-// browser, a store in a temporary directory (or one the test gives, to
-// "restart" on the same data).
+// browser, and stores in files in a directory the test gives, or on a
+// backend it gives (in memory); a new player on the same one is a restart.
 #include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "audio_sinks.hpp"
+#include "file_store_backend.hpp"
 #include "player.hpp"
 
 class TestPlayer {
  public:
   TestPlayer(std::shared_ptr<const rt::Library> library, std::shared_ptr<const rt::ClassRegistry> classes,
              std::filesystem::path storeDir)
+      : TestPlayer(std::move(library), std::move(classes),
+                   std::make_shared<rt::FileStoreBackend>(std::move(storeDir))) {}
+  TestPlayer(std::shared_ptr<const rt::Library> library, std::shared_ptr<const rt::ClassRegistry> classes,
+             std::shared_ptr<rt::StoreBackend> store)
       : sink(std::make_shared<rt::CaptureSink>()),
         webViews(std::make_shared<rt::ScriptedWebViewFactory>()),
         launcher(std::make_shared<rt::RecordingLauncher>()) {
@@ -20,7 +25,7 @@ class TestPlayer {
     c.library = std::move(library);
     c.classes = std::move(classes);
     c.clock = &clock;
-    c.storeDirectory = std::move(storeDir);
+    c.store = std::move(store);
     c.audioSink = sink;
     c.webViews = webViews;
     c.launcher = launcher;

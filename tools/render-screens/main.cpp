@@ -9,6 +9,7 @@
 #include <string>
 
 #include "clock.hpp"
+#include "file_store_backend.hpp"
 #include "movie.hpp"
 #include "fonts.hpp"
 #include "player.hpp"
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
   config.library = movie::buildMovie();
   config.classes = movie::standInClasses();
   config.clock = &clock;
-  config.storeDirectory = store.path;
+  config.store = std::make_shared<rt::FileStoreBackend>(store.path);
   rt::Player player(std::move(config));
   player.start();
   rt::Renderer renderer(movie::movieFonts());

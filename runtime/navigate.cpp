@@ -1,0 +1,13 @@
+#include "navigate.hpp"
+
+#include "services.hpp"
+
+namespace rt {
+
+void navigateToURL(const URLRequest& request, const Value&) {
+  Services* services = Services::running();
+  if (!services || !services->launcher()) return;
+  services->launcher()->open(request.url);
+}
+
+}  // namespace rt
