@@ -4,7 +4,6 @@
 
 #include "animal_clips.hpp"
 #include "game_session.hpp"
-#include "temp_dir.hpp"
 #include "voices.hpp"
 
 namespace game_test {
@@ -26,8 +25,8 @@ TEST(GameClasses, EveryBoundNameMakesItsClassAndThePanelStaysUnregistered) {
 }
 
 TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toMenu();
   s.p().ticks(40);
   EXPECT_EQ(s.root().newGame->currentFrame(), movie::kButtonNormalFrame);
@@ -43,8 +42,8 @@ TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
 }
 
 TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toNewGame();
   s.root().timer->stop();  // no showing in between
   const int frames[] = {movie::kCatLastFrame, movie::kLionLastFrame, movie::kDogLastFrame,
@@ -63,8 +62,8 @@ TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
 // The end-of-show check on a root held by hand: position and length as an
 // integer and a double still meet; any other parent, or none, is left alone.
 TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
-  TempDir dir;
-  GameSession s(dir.path());  // a running player, for the timer
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);  // a running player, for the timer
   auto root = std::make_shared<MainTimeline>();
   auto cat = std::make_shared<Cft_6>();
   root->addChild(cat);

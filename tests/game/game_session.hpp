@@ -1,8 +1,8 @@
 #pragma once
 // The whole program as a player meets it: the real movie and the game's
-// classes on a TestPlayer, with the store in a directory the test owns (a
-// "restart" is a new session on the same directory), and taps at the
-// stage positions of the movie's objects.
+// classes on a TestPlayer, with the stores on a device in memory that the
+// test owns (a "restart" is a new session on the same device), and taps at
+// the stage positions of the movie's objects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -81,10 +81,20 @@ inline nlohmann::json readStore(const std::filesystem::path& dir) {
   return nlohmann::json::parse(text.str());
 }
 
+// The same two on a device in memory.
+inline void writeStore(rt::MemoryStoreBackend& device, const nlohmann::json& keys) {
+  device.saved[dorv::STORE_NAME] = keys.dump();
+}
+inline nlohmann::json readStore(const rt::MemoryStoreBackend& device) {
+  auto saved = device.saved.find(dorv::STORE_NAME);
+  if (saved == device.saved.end()) return nlohmann::json::object();
+  return nlohmann::json::parse(saved->second);
+}
+
 class GameSession {
  public:
-  explicit GameSession(const std::filesystem::path& storeDir)
-      : player(std::make_unique<TestPlayer>(movieLibrary(), gameClasses(), storeDir)) {
+  explicit GameSession(std::shared_ptr<rt::MemoryStoreBackend> device)
+      : player(std::make_unique<TestPlayer>(movieLibrary(), gameClasses(), std::move(device))) {
     player->start();
   }
   ~GameSession() { releaseRoot(); }

@@ -4,7 +4,6 @@
 
 #include "game_session.hpp"
 #include "math.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
@@ -13,10 +12,10 @@ class WrongTap : public ::testing::TestWithParam<int> {};
 
 TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   const int position = GetParam();
-  TempDir dir;
-  writeStore(dir.path(), {{"maxScore", 30}, {"Score", 7}, {"Faza", 4}});
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  writeStore(*device, {{"maxScore", 30}, {"Score", 7}, {"Faza", 4}});
   rt::Math::seedForTests(11);
-  GameSession s(dir.path());
+  GameSession s(device);
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(4);
@@ -28,7 +27,7 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   EXPECT_EQ(s.voices(), voices) << "a wrong tap plays nothing";
   EXPECT_EQ(s.message(), movie::kLossLabel);
   EXPECT_EQ(s.scoreText(), "0");
-  EXPECT_EQ(readStore(dir.path()), (nlohmann::json{{"maxScore", 30}, {"Score", 0}, {"Faza", 3}}));
+  EXPECT_EQ(readStore(*device), (nlohmann::json{{"maxScore", 30}, {"Score", 0}, {"Faza", 3}}));
   s.tap(kAnimals[shown[0]]);
   EXPECT_EQ(s.voices(), voices) << "taps are ignored until the next showing ends";
 
@@ -50,9 +49,9 @@ INSTANTIATE_TEST_SUITE_P(Game, WrongTap, ::testing::Values(0, 1, 3));
 // A child who never errs: levels follow one another, each one animal
 // longer, and the score and best grow by one per tap.
 TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
-  TempDir dir;
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
   rt::Math::seedForTests(12);
-  GameSession s(dir.path());
+  GameSession s(device);
   s.toNewGame();
   int score = 0;
   for (int length = 3; length <= 7; ++length) {
@@ -68,16 +67,16 @@ TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
     EXPECT_EQ(s.bestText(), std::to_string(score));
     EXPECT_EQ(s.message(), movie::kNewLevelLabel);
   }
-  EXPECT_EQ(readStore(dir.path())["maxScore"], score);
+  EXPECT_EQ(readStore(*device)["maxScore"], score);
 }
 
 // A finger that lands on one animal and slides onto another before it
 // lifts taps neither, whichever of the two is the right one; the next real
 // tap is judged as usual.
 TEST(JudgingTaps, ASlideFromOneAnimalToAnotherTapsNeither) {
-  TempDir dir;
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
   rt::Math::seedForTests(13);
-  GameSession s(dir.path());
+  GameSession s(device);
   s.toNewGame();
   std::vector<int> shown = s.watchShowing(3);
   const int right = shown[0], wrong = (shown[0] + 1) % 4;

@@ -4,15 +4,14 @@
 
 #include "game_session.hpp"
 #include "math.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
 
 TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
-  TempDir dir;
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
   rt::Math::seedForTests(21);
-  GameSession s(dir.path());
+  GameSession s(device);
   s.toMenu();
   const std::size_t timersOnMenu = rt::Timer::runningCount();
   std::size_t listenersAfterFirst = 0;
@@ -44,18 +43,18 @@ TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
 }
 
 TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
-  TempDir dir;
-  writeStore(dir.path(), {{"maxScore", 8}, {"Score", 4}, {"Faza", 5}});
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  writeStore(*device, {{"maxScore", 8}, {"Score", 4}, {"Faza", 5}});
+  GameSession s(device);
   s.toMenu();
   s.tap("Continue");
   s.watchShowing(5);
   ASSERT_TRUE(rt::looseEquals(s.root().regim, "Repeat"));
   auto timer = s.root().timer;
-  const nlohmann::json held = readStore(dir.path());
+  const nlohmann::json held = readStore(*device);
   s.tap("menu");
   EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
-  EXPECT_EQ(readStore(dir.path()), held);
+  EXPECT_EQ(readStore(*device), held);
   EXPECT_TRUE(rt::looseEquals(s.root().regim, "Repeat"));
   EXPECT_TRUE(rt::looseEquals(s.root().faza, 5));
   EXPECT_TRUE(rt::strictEquals(s.root().contin, true));
@@ -66,8 +65,8 @@ TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
 // The last animal of a showing taken off the stage mid-animation hands
 // nothing over.
 TEST(LeavingGameScreen, AnimalLeftMidAnimationChangesNothing) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toNewGame();
   s.watchShowing(2);
   ASSERT_GE(s.waitForAnimal(), 0);  // the last animal is playing

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "game_session.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
@@ -22,9 +21,9 @@ class ButtonHover : public ::testing::TestWithParam<HoverCase> {};
 
 TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {
   const HoverCase& c = GetParam();
-  TempDir dir;
-  writeStore(dir.path(), {{"maxScore", 10}, {"Score", c.storedScore}, {"Faza", 4}});
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  writeStore(*device, {{"maxScore", 10}, {"Score", c.storedScore}, {"Faza", 4}});
+  GameSession s(device);
   s.toMenu();
   if (std::string(c.button) == "menu") s.tap("newGame");
   auto button = std::dynamic_pointer_cast<rt::MovieClip>(s.pointer().hitTest(centreOf(c.button).x, centreOf(c.button).y));
@@ -52,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Game, ButtonHover,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
@@ -69,9 +68,9 @@ TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
 }
 
 TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
-  TempDir dir;
-  writeStore(dir.path(), {{"maxScore", 10}, {"Score", 5}, {"Faza", 6}});
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  writeStore(*device, {{"maxScore", 10}, {"Score", 5}, {"Faza", 6}});
+  GameSession s(device);
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
@@ -85,8 +84,8 @@ TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
 }
 
 TEST(MainMenu, AButtonLeftHighlightedIsNormalOnTheNextVisit) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toNewGame();
   // A mouse click, not a tap: the pointer stays on the button.
   Point at = centreOf("menu");

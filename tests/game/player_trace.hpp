@@ -2,12 +2,11 @@
 // A trace of what a player observes, stamped with virtual time: the root
 // frame entered, the message on screen, an animal starting its animation, a
 // voice starting, the score and best-score texts, keys written to the
-// store, and each flush with what the device then holds. Changes are seen
+// store, and each flush (as the store's backend saw it) with what the
+// device then holds. Changes are seen
 // by comparing snapshots after every moment something ran (each due time
 // of the event loop, each tap), so a line names the moment, not the order
 // within it.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -20,11 +19,11 @@ namespace game_test {
 class PlayerTrace {
  public:
   // Made right after the session started: the first line is root frame 1.
-  PlayerTrace(GameSession& session, std::filesystem::path storeDir)
-      : s_(session), storeDir_(std::move(storeDir)) {
-    lastFileId_ = fileId();
+  PlayerTrace(GameSession& session, const rt::MemoryStoreBackend& device)
+      : s_(session), device_(device) {
+    lastWrites_ = device_.writes;
     // What the device held before this run: only changes to it are news.
-    const nlohmann::json held = readStore(storeDir_);
+    const nlohmann::json held = readStore(device_);
     for (const auto& [key, value] : held.items())
       last_.store[key] = value.is_number() ? rt::numberToString(value.get<double>()) : value.dump();
     look(false);
@@ -97,14 +96,6 @@ class PlayerTrace {
     return n;
   }
 
-  // Changes with each flush: the store file is replaced, never rewritten.
-  std::string fileId() const {
-    struct stat st;
-    if (::stat(storeFile(storeDir_).c_str(), &st) != 0) return "";
-    return std::to_string(st.st_ino) + ":" + std::to_string(st.st_mtim.tv_sec) + "." +
-           std::to_string(st.st_mtim.tv_nsec);
-  }
-
   std::string stamp() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%9.3f", double(s_.p().now()) / 1000.0);
@@ -139,16 +130,15 @@ class PlayerTrace {
       if (was == o.store.end() || was->second != value) written += " " + key + "=" + value;
     }
     if (!written.empty()) note("store" + written);
-    std::string id = fileId();
-    if (id != lastFileId_) note("flush " + readStore(storeDir_).dump());
-    lastFileId_ = id;
+    if (device_.writes != lastWrites_) note("flush " + readStore(device_).dump());
+    lastWrites_ = device_.writes;
     last_ = std::move(n);
   }
 
   GameSession& s_;
-  std::filesystem::path storeDir_;
+  const rt::MemoryStoreBackend& device_;
   Snapshot last_;
-  std::string lastFileId_;
+  std::size_t lastWrites_ = 0;
   bool tappedSinceShowing_ = false;
 };
 

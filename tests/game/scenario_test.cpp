@@ -22,7 +22,6 @@
 
 #include "math.hpp"
 #include "player_trace.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
@@ -68,7 +67,7 @@ class ScenarioRun {
     if (verb == "store") {
       std::string json;
       std::getline(in, json);
-      writeStore(dir_.path(), nlohmann::json::parse(json));
+      writeStore(*device_, nlohmann::json::parse(json));
     } else if (verb == "seed") {
       std::uint64_t seed = 0;
       in >> seed;
@@ -77,8 +76,8 @@ class ScenarioRun {
       ++starts_;
       trace_.reset();
       session_.reset();
-      session_ = std::make_unique<GameSession>(dir_.path());
-      trace_ = std::make_unique<PlayerTrace>(*session_, dir_.path());
+      session_ = std::make_unique<GameSession>(device_);
+      trace_ = std::make_unique<PlayerTrace>(*session_, *device_);
     } else if (verb == "wait") {
       double ms = 0;
       in >> ms;
@@ -114,7 +113,7 @@ class ScenarioRun {
     }
   }
 
-  TempDir dir_;
+  std::shared_ptr<rt::MemoryStoreBackend> device_ = std::make_shared<rt::MemoryStoreBackend>();
   std::unique_ptr<GameSession> session_;
   std::unique_ptr<PlayerTrace> trace_;
   std::size_t starts_ = 0;

@@ -4,7 +4,6 @@
 
 #include "game_session.hpp"
 #include "math.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
@@ -57,11 +56,11 @@ class RestoredLength : public ::testing::TestWithParam<RestoredCase> {};
 
 TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
   const RestoredCase& c = GetParam();
-  TempDir dir;
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
   nlohmann::json store{{"maxScore", 9}, {"Score", 2}};
   if (!c.faza.is_null()) store["Faza"] = c.faza;
-  writeStore(dir.path(), store);
-  GameSession s(dir.path());
+  writeStore(*device, store);
+  GameSession s(device);
   s.toMenu();
   s.tap("Continue");
   EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), c.elements);

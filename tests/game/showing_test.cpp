@@ -4,20 +4,19 @@
 
 #include "game_session.hpp"
 #include "math.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
 
 TEST(Showing, FirstAnimalExactly2400MsAfterEnteringThenOneEvery2400Ms) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toMenu();
   s.p().advanceMs(123.4);  // enter between frame ticks
   s.tap("newGame");
   EXPECT_EQ(s.scoreText(), "0");
   EXPECT_EQ(s.message(), "instructions");
-  EXPECT_FALSE(readStore(dir.path()).contains("Faza"));
+  EXPECT_FALSE(readStore(*device).contains("Faza"));
 
   for (int k = 1; k <= 3; ++k) {
     s.p().advanceMs(2400 - 0.001);
@@ -26,7 +25,7 @@ TEST(Showing, FirstAnimalExactly2400MsAfterEnteringThenOneEvery2400Ms) {
     ASSERT_EQ(s.voices(), std::size_t(k)) << "animal " << k << " not on time";
     if (k == 1) {
       // The first tick saved the game and flushed before the animal showed.
-      EXPECT_EQ(readStore(dir.path()), (nlohmann::json{{"maxScore", -1}, {"Score", 0}, {"Faza", 3}}));
+      EXPECT_EQ(readStore(*device), (nlohmann::json{{"maxScore", -1}, {"Score", 0}, {"Faza", 3}}));
     }
   }
 }
@@ -47,8 +46,8 @@ class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 
 TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
   const auto [last, frames] = GetParam();
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toNewGame();
   auto sequence = s.root().vspishki.as<rt::Array>();
   const int shown[] = {last, (last + 1) % 4, last};
@@ -84,9 +83,9 @@ INSTANTIATE_TEST_SUITE_P(Game, HandOver,
                          [](const auto& info) { return std::string(kAnimals[info.param.last]); });
 
 TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
-  TempDir dir;
-  writeStore(dir.path(), {{"maxScore", 50}, {"Score", 1}, {"Faza", 3}});
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  writeStore(*device, {{"maxScore", 50}, {"Score", 1}, {"Faza", 3}});
+  GameSession s(device);
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(3);
@@ -97,7 +96,7 @@ TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   EXPECT_EQ(s.voices(), voices);
   EXPECT_EQ(s.animalPlaying(), -1);
   EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 1));
-  EXPECT_EQ(readStore(dir.path())["Score"], 1) << "nothing saved in the turn";
+  EXPECT_EQ(readStore(*device)["Score"], 1) << "nothing saved in the turn";
   s.tap(kAnimals[shown[1]]);
   EXPECT_EQ(s.message(), movie::kCorrectLabel);
   EXPECT_EQ(s.scoreText(), "3");
@@ -116,8 +115,8 @@ class AnimalSelection : public ::testing::TestWithParam<SelectCase> {};
 
 TEST_P(AnimalSelection, StrictForPlayingLooseForNaming) {
   const SelectCase& c = GetParam();
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   s.toNewGame();
   s.root().perecluchatel(c.index);
   s.p().ticks(1);

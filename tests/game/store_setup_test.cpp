@@ -3,21 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "game_session.hpp"
-#include "temp_dir.hpp"
 
 namespace game_test {
 namespace {
 
-std::string fileText(const std::filesystem::path& dir) {
-  std::ifstream in(storeFile(dir));
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+std::string savedText(const rt::MemoryStoreBackend& device) {
+  auto saved = device.saved.find(dorv::STORE_NAME);
+  return saved == device.saved.end() ? "" : saved->second;
 }
 
 TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecondTick) {
-  TempDir dir;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  GameSession s(device);
   MainTimeline& r = s.root();
   EXPECT_EQ(s.rootFrame(), movie::kSplashFrame);
   for (const rt::Value* v : {&r.contin, &r.vspishki, &r.score, &r.faza, &r.gFaza, &r.i, &r.regim})
@@ -59,21 +56,21 @@ class StoreSetUp : public ::testing::TestWithParam<StoreCase> {};
 
 TEST_P(StoreSetUp, WritesFirstRunValuesOnlyWhenTheBestScoreReadsFalse) {
   const StoreCase& c = GetParam();
-  TempDir dir;
-  if (*c.before) std::ofstream(storeFile(dir.path())) << c.before;
-  GameSession s(dir.path());
+  auto device = std::make_shared<rt::MemoryStoreBackend>();
+  if (*c.before) device->saved[dorv::STORE_NAME] = c.before;
+  GameSession s(device);
   s.toMenu();
 
   EXPECT_EQ(s.bestText(), c.shown);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, false));
-  const nlohmann::json held = readStore(dir.path());
+  const nlohmann::json held = readStore(*device);
   EXPECT_EQ(held, c.after);
   if (c.rewritten) {
     // Written as integers, as the device will read them back.
     EXPECT_TRUE(held["maxScore"].is_number_integer());
     EXPECT_TRUE(held["Score"].is_number_integer());
   } else {
-    EXPECT_EQ(fileText(dir.path()), c.before) << "the store was flushed";
+    EXPECT_EQ(savedText(*device), c.before) << "the store was flushed";
   }
 }
 
