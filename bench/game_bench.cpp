@@ -17,7 +17,7 @@
 #include "math.hpp"
 #include "movie.hpp"
 #include "player.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 
 namespace {
 
@@ -104,11 +104,6 @@ class ScriptedChild {
 
 void BM_TenMinuteGame(benchmark::State& state) {
   static const auto library = movie::buildMovie();
-  static const auto classes = [] {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    return std::shared_ptr<const rt::ClassRegistry>(c);
-  }();
   std::string dirTemplate = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
   const std::filesystem::path storeDir = mkdtemp(dirTemplate.data());
 
@@ -119,7 +114,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     rt::VirtualClock clock;
     rt::PlayerConfig config;
     config.library = library;
-    config.classes = classes;
+    config.classes = programClasses();
     config.clock = &clock;
     config.storeDirectory = storeDir;
     config.audioSink = std::make_shared<rt::NullSink>();

@@ -19,8 +19,7 @@
 #include "main_timeline.hpp"
 #include "movie.hpp"
 #include "player.hpp"
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "renderer.hpp"
 #include "voices.hpp"
 
@@ -34,12 +33,9 @@ class Program {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorv-figures-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
     static const auto library = movie::buildMovie();
-    auto classes = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*classes);
-    registerAdPanelClasses(*classes);
     rt::PlayerConfig config;
     config.library = library;
-    config.classes = classes;
+    config.classes = programClasses();
     config.clock = &clock_;
     config.storeDirectory = dir_;
     config.audioSink = std::make_shared<rt::NullSink>();

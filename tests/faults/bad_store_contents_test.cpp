@@ -39,7 +39,7 @@ class BadStoreContents : public ::testing::TestWithParam<BadStore> {};
 TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   const BadStore& c = GetParam();
   TempDir tmp;
-  const fs::path file = game_test::storeFile(tmp.path());
+  const fs::path file = storeFile(tmp.path());
   writeBytes(file, c.file);
   testing::internal::CaptureStderr();
   {
@@ -49,7 +49,7 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
     if (c.afterStart.is_null()) {
       EXPECT_EQ(fileBytes(file), c.file);
     } else {
-      EXPECT_EQ(game_test::readStore(tmp.path()), c.afterStart);
+      EXPECT_EQ(readStore(tmp.path()), c.afterStart);
     }
 
     s.tap("Continue");
@@ -76,7 +76,7 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
 
   // A restart reads what the game saved: the lost level's start, and the
   // best as the game's loose ordering left it.
-  const json saved = game_test::readStore(tmp.path());
+  const json saved = readStore(tmp.path());
   EXPECT_EQ(saved["Score"], 0);
   EXPECT_EQ(saved["Faza"], 3);
   EXPECT_EQ(saved["maxScore"], c.bestAfterPlay);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // however often it builds a sequence from it.
 TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
   TempDir tmp;
-  writeBytes(game_test::storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
+  writeBytes(storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
   for (int run = 0; run < 2; ++run) {
     testing::internal::CaptureStderr();
     {

@@ -162,7 +162,7 @@ TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
     ASSERT_EQ(restingNow(), resting) << "after round trip " << trip;
 
     if (trip % 50 == 0) {
-      const auto stored = game_test::readStore(tmp.path());
+      const auto stored = readStore(tmp.path());
       ASSERT_TRUE(isWhole(stored["Score"]) && stored["Score"] >= 0) << stored;
       ASSERT_TRUE(isWhole(stored["Faza"]) && stored["Faza"] >= 3) << stored;
       ASSERT_TRUE(isWhole(stored["maxScore"]) && stored["maxScore"] >= child.best) << stored;

@@ -13,8 +13,7 @@
 #include "ad_panel_constants.hpp"
 #include "main_timeline.hpp"
 #include "movie.hpp"
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "test_player.hpp"
 
 namespace fuzz {
@@ -22,7 +21,7 @@ namespace fuzz {
 class NavigationGuardRig {
  public:
   explicit NavigationGuardRig(const std::filesystem::path& storeDir)
-      : player_(movie::buildMovie(), classes(), storeDir) {
+      : player_(movie::buildMovie(), programClasses(), storeDir) {
     player_.start();
     player_.runToTick(2);
     view().finishLoad();
@@ -45,12 +44,6 @@ class NavigationGuardRig {
   }
 
  private:
-  static std::shared_ptr<const rt::ClassRegistry> classes() {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    registerAdPanelClasses(*c);
-    return c;
-  }
   rt::ScriptedWebViewBackend& view() { return *player_.webViews->created.at(0); }
 
   TestPlayer player_;

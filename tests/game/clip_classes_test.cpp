@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "animal_clips.hpp"
-#include "game_session.hpp"
+#include "program_session.hpp"
+#include "register_game_classes.hpp"
 #include "temp_dir.hpp"
 #include "voices.hpp"
 
@@ -11,7 +12,8 @@ namespace game_test {
 namespace {
 
 TEST(GameClasses, EveryBoundNameMakesItsClassAndThePanelStaysUnregistered) {
-  const auto classes = gameClasses();
+  const auto classes = std::make_shared<rt::ClassRegistry>();
+  registerGameClasses(*classes);
   for (const char* name : {"MainTimeline", "Symbol2_4", "Symbol3_5", "Symbol4copy_11", "Symbol9_9", "Cft_6",
                            "Symbol6_10", "Symbol7_7", "Symbol8_8"}) {
     auto clip = classes->createClip(name);
@@ -27,7 +29,7 @@ TEST(GameClasses, EveryBoundNameMakesItsClassAndThePanelStaysUnregistered) {
 
 TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   s.p().ticks(40);
   EXPECT_EQ(s.root().newGame->currentFrame(), movie::kButtonNormalFrame);
@@ -44,7 +46,7 @@ TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
 
 TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   s.root().timer->stop();  // no showing in between
   const int frames[] = {movie::kCatLastFrame, movie::kLionLastFrame, movie::kDogLastFrame,
@@ -64,7 +66,7 @@ TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
 // integer and a double still meet; any other parent, or none, is left alone.
 TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
   TempDir dir;
-  GameSession s(dir.path());  // a running player, for the timer
+  ProgramSession s(dir.path());  // a running player, for the timer
   auto root = std::make_shared<MainTimeline>();
   auto cat = std::make_shared<Cft_6>();
   root->addChild(cat);

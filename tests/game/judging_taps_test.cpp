@@ -2,7 +2,7 @@
 // child's game as a whole goes on level after level.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 #include "temp_dir.hpp"
 
@@ -16,7 +16,7 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   TempDir dir;
   writeStore(dir.path(), {{"maxScore", 30}, {"Score", 7}, {"Faza", 4}});
   rt::Math::seedForTests(11);
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(4);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Game, WrongTap, ::testing::Values(0, 1, 3));
 TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
   TempDir dir;
   rt::Math::seedForTests(12);
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   int score = 0;
   for (int length = 3; length <= 7; ++length) {
@@ -77,7 +77,7 @@ TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
 TEST(JudgingTaps, ASlideFromOneAnimalToAnotherTapsNeither) {
   TempDir dir;
   rt::Math::seedForTests(13);
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   std::vector<int> shown = s.watchShowing(3);
   const int right = shown[0], wrong = (shown[0] + 1) % 4;

@@ -2,7 +2,7 @@
 // any number of visits leaves one show timer and one judge per tap.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 #include "temp_dir.hpp"
 
@@ -12,7 +12,7 @@ namespace {
 TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
   TempDir dir;
   rt::Math::seedForTests(21);
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   const std::size_t timersOnMenu = rt::Timer::runningCount();
   std::size_t listenersAfterFirst = 0;
@@ -46,7 +46,7 @@ TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
 TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
   TempDir dir;
   writeStore(dir.path(), {{"maxScore", 8}, {"Score", 4}, {"Faza", 5}});
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   s.tap("Continue");
   s.watchShowing(5);
@@ -67,7 +67,7 @@ TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
 // nothing over.
 TEST(LeavingGameScreen, AnimalLeftMidAnimationChangesNothing) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   s.watchShowing(2);
   ASSERT_GE(s.waitForAnimal(), 0);  // the last animal is playing

@@ -2,7 +2,7 @@
 // while a saved game exists.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "temp_dir.hpp"
 
 namespace game_test {
@@ -24,7 +24,7 @@ TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {
   const HoverCase& c = GetParam();
   TempDir dir;
   writeStore(dir.path(), {{"maxScore", 10}, {"Score", c.storedScore}, {"Faza", 4}});
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   if (std::string(c.button) == "menu") s.tap("newGame");
   auto button = std::dynamic_pointer_cast<rt::MovieClip>(s.pointer().hitTest(centreOf(c.button).x, centreOf(c.button).y));
@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Game, ButtonHover,
 
 TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
@@ -71,7 +71,7 @@ TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
 TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
   TempDir dir;
   writeStore(dir.path(), {{"maxScore", 10}, {"Score", 5}, {"Faza", 6}});
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
@@ -86,7 +86,7 @@ TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
 
 TEST(MainMenu, AButtonLeftHighlightedIsNormalOnTheNextVisit) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   // A mouse click, not a tap: the pointer stays on the button.
   Point at = centreOf("menu");

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 
 namespace game_test {
 
 class PlayerTrace {
  public:
   // Made right after the session started: the first line is root frame 1.
-  PlayerTrace(GameSession& session, std::filesystem::path storeDir)
+  PlayerTrace(ProgramSession& session, std::filesystem::path storeDir)
       : s_(session), storeDir_(std::move(storeDir)) {
     lastFileId_ = fileId();
     // What the device held before this run: only changes to it are news.
@@ -145,7 +145,7 @@ class PlayerTrace {
     last_ = std::move(n);
   }
 
-  GameSession& s_;
+  ProgramSession& s_;
   std::filesystem::path storeDir_;
   Snapshot last_;
   std::string lastFileId_;

@@ -77,7 +77,7 @@ class ScenarioRun {
       ++starts_;
       trace_.reset();
       session_.reset();
-      session_ = std::make_unique<GameSession>(dir_.path());
+      session_ = std::make_unique<ProgramSession>(dir_.path());
       trace_ = std::make_unique<PlayerTrace>(*session_, dir_.path());
     } else if (verb == "wait") {
       double ms = 0;
@@ -115,7 +115,7 @@ class ScenarioRun {
   }
 
   TempDir dir_;
-  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<ProgramSession> session_;
   std::unique_ptr<PlayerTrace> trace_;
   std::size_t starts_ = 0;
   std::size_t showingSeen_ = 0;

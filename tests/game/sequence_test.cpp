@@ -2,7 +2,7 @@
 // the stored length.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 #include "temp_dir.hpp"
 
@@ -61,7 +61,7 @@ TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
   nlohmann::json store{{"maxScore", 9}, {"Score", 2}};
   if (!c.faza.is_null()) store["Faza"] = c.faza;
   writeStore(dir.path(), store);
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   s.tap("Continue");
   EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), c.elements);

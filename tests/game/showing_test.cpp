@@ -2,7 +2,7 @@
 // virtual clock, and which values select an animal.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 #include "temp_dir.hpp"
 
@@ -11,7 +11,7 @@ namespace {
 
 TEST(Showing, FirstAnimalExactly2400MsAfterEnteringThenOneEvery2400Ms) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   s.p().advanceMs(123.4);  // enter between frame ticks
   s.tap("newGame");
@@ -48,7 +48,7 @@ class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
   const auto [last, frames] = GetParam();
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   auto sequence = s.root().vspishki.as<rt::Array>();
   const int shown[] = {last, (last + 1) % 4, last};
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Game, HandOver,
 TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   TempDir dir;
   writeStore(dir.path(), {{"maxScore", 50}, {"Score", 1}, {"Faza", 3}});
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(3);
@@ -117,7 +117,7 @@ class AnimalSelection : public ::testing::TestWithParam<SelectCase> {};
 TEST_P(AnimalSelection, StrictForPlayingLooseForNaming) {
   const SelectCase& c = GetParam();
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toNewGame();
   s.root().perecluchatel(c.index);
   s.p().ticks(1);

@@ -2,7 +2,7 @@
 // the main menu's best score.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "temp_dir.hpp"
 
 namespace game_test {
@@ -17,7 +17,7 @@ std::string fileText(const std::filesystem::path& dir) {
 
 TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecondTick) {
   TempDir dir;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   MainTimeline& r = s.root();
   EXPECT_EQ(s.rootFrame(), movie::kSplashFrame);
   for (const rt::Value* v : {&r.contin, &r.vspishki, &r.score, &r.faza, &r.gFaza, &r.i, &r.regim})
@@ -61,7 +61,7 @@ TEST_P(StoreSetUp, WritesFirstRunValuesOnlyWhenTheBestScoreReadsFalse) {
   const StoreCase& c = GetParam();
   TempDir dir;
   if (*c.before) std::ofstream(storeFile(dir.path())) << c.before;
-  GameSession s(dir.path());
+  ProgramSession s(dir.path());
   s.toMenu();
 
   EXPECT_EQ(s.bestText(), c.shown);

@@ -1,39 +1,28 @@
 #pragma once
-// The whole program as a player meets it: the real movie and the game's
-// classes on a TestPlayer, with the store in a directory the test owns (a
-// "restart" is a new session on the same directory), and taps at the
-// stage positions of the movie's objects.
+// The whole program as a child meets it: the real movie with the program's
+// classes (game and advertisement panel) on a TestPlayer, with the store in
+// a directory the test owns (a "restart" is a new session on the same
+// directory), and taps at the stage positions of the movie's objects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_constants.hpp"
 #include "layout.hpp"
 #include "main_timeline.hpp"
 #include "movie.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "test_player.hpp"
-
-namespace game_test {
 
 inline std::shared_ptr<const rt::Library> movieLibrary() {
   static const std::shared_ptr<const rt::Library> library = movie::buildMovie();
   return library;
-}
-
-inline std::shared_ptr<const rt::ClassRegistry> gameClasses() {
-  static const std::shared_ptr<const rt::ClassRegistry> classes = [] {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    return c;
-  }();
-  return classes;
 }
 
 struct Point {
@@ -81,15 +70,12 @@ inline nlohmann::json readStore(const std::filesystem::path& dir) {
   return nlohmann::json::parse(text.str());
 }
 
-class GameSession {
+class ProgramSession {
  public:
-  explicit GameSession(const std::filesystem::path& storeDir)
-      : player(std::make_unique<TestPlayer>(movieLibrary(), gameClasses(), storeDir)) {
-    player->start();
-  }
-  ~GameSession() { releaseRoot(); }
-  GameSession(const GameSession&) = delete;
-  GameSession& operator=(const GameSession&) = delete;
+  explicit ProgramSession(const std::filesystem::path& storeDir) : player(makePlayer(storeDir)) { player->start(); }
+  ~ProgramSession() { releaseRoot(); }
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
 
   TestPlayer& p() { return *player; }
   MainTimeline& root() { return static_cast<MainTimeline&>(player->root()); }
@@ -136,6 +122,8 @@ class GameSession {
   }
   std::string scoreText() { return root().n_score->text(); }
   std::string bestText() { return root().max_score->text(); }
+  // The store's values in memory, whatever reached the device.
+  const rt::DynamicObject& stored() { return *root().gamevars->data(); }
 
   // Advances frame tick by frame tick until an animal starts (the next
   // animal of a showing); returns it, or -1 when none starts in `limit`.
@@ -160,6 +148,11 @@ class GameSession {
   std::unique_ptr<TestPlayer> player;
 
  private:
+  // The program on the test's store directory.
+  static std::unique_ptr<TestPlayer> makePlayer(const std::filesystem::path& storeDir) {
+    return std::make_unique<TestPlayer>(movieLibrary(), programClasses(), storeDir);
+  }
+
   // The game's listeners hold the root strongly, as in the language, and
   // the root holds the objects they listen on. With no collector to find
   // such cycles when a test drops its player, we cut them here: the root
@@ -174,5 +167,3 @@ class GameSession {
     r.vspishki = rt::Value::undefined();
   }
 };
-
-}  // namespace game_test
