@@ -43,7 +43,7 @@ class ScriptedChild {
 
   // Called after every frame tick.
   void look() {
-    auto& root = static_cast<MainTimeline&>(*player_.root());
+    auto& root = static_cast<game::MainTimeline&>(*player_.root());
     if (root.currentFrame() == movie::kMenuFrame) {
       tap(levels_ > 0 && root.gamevars->data()->get("Score").toNumber() > 0 ? continueButton_ : newGame_);
       seen_.clear();
@@ -79,7 +79,7 @@ class ScriptedChild {
   }
 
  private:
-  void finishLevel(MainTimeline&) {
+  void finishLevel(game::MainTimeline&) {
     ++levels_;
     seen_.clear();
     tapped_ = 0;

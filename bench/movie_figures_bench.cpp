@@ -59,7 +59,7 @@ class Program {
     player->pointer().tap(at.x + (box.x0 + box.x1) / 2, at.y + (box.y0 + box.y1) / 2);
     ticks(1);
   }
-  MainTimeline& root() { return static_cast<MainTimeline&>(*player->root()); }
+  game::MainTimeline& root() { return static_cast<game::MainTimeline&>(*player->root()); }
 
   std::unique_ptr<rt::Player> player;
 
@@ -160,9 +160,9 @@ void BM_PlayToFirstAudibleSample(benchmark::State& state) {
   state.counters["stage_frames"] = double(frames - 1) / (44100.0 / 24);
   state.counters["device_period_frames"] = double(kPull);
 }
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_cat);
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_lion);
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_dog);
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_korova);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_cat);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_lion);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_dog);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_korova);
 
 }  // namespace

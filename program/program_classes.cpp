@@ -7,8 +7,8 @@ std::shared_ptr<const rt::ClassRegistry> programClasses() {
   // Filled once and never changed after, so every player may share it.
   static const std::shared_ptr<const rt::ClassRegistry> classes = [] {
     auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    registerAdPanelClasses(*c);
+    game::registerGameClasses(*c);
+    adpanel::registerAdPanelClasses(*c);
     return c;
   }();
   return classes;

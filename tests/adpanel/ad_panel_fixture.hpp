@@ -28,7 +28,7 @@ class AdPanelTest : public ::testing::Test {
   AdPanelTest() { session.toMenu(); }
 
   rt::ScriptedWebViewBackend& view() { return *p.webViews->created.at(0); }
-  Symbol4_2& panel() { return dynamic_cast<Symbol4_2&>(*p.root().namedObject("ads")); }
+  adpanel::Symbol4_2& panel() { return dynamic_cast<adpanel::Symbol4_2&>(*p.root().namedObject("ads")); }
 
   // The view's COMPLETE comes on the event loop, after the finishing load.
   void finishLoad() {
@@ -42,10 +42,10 @@ class AdPanelTest : public ::testing::Test {
     SCOPED_TRACE(nameOf(s));
     const bool shown = s == PanelState::Shown || s == PanelState::ShownEarly;
     const bool running = s == PanelState::Closed || s == PanelState::ShownEarly;
-    Symbol4_2& ads = panel();
+    adpanel::Symbol4_2& ads = panel();
     EXPECT_EQ(ads.x(), movie::layout::kAdPanelX);
-    EXPECT_EQ(ads.y(), shown ? AD_SHOWN_Y : AD_HIDDEN_Y);
-    EXPECT_EQ(view().viewPort, shown ? AD_VIEWPORT_SHOWN : AD_VIEWPORT_HIDDEN);
+    EXPECT_EQ(ads.y(), shown ? adpanel::AD_SHOWN_Y : adpanel::AD_HIDDEN_Y);
+    EXPECT_EQ(view().viewPort, shown ? adpanel::AD_VIEWPORT_SHOWN : adpanel::AD_VIEWPORT_HIDDEN);
     EXPECT_EQ(ads.adBlock->viewPort(), view().viewPort);
     EXPECT_TRUE(view().onStage);
     EXPECT_EQ(ads.timerAI->running(), running);

@@ -54,13 +54,13 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
 
     s.tap("Continue");
     if (c.continued) {
-      ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+      ASSERT_EQ(s.rootFrame(), game::GAME_FRAME);
       EXPECT_EQ(s.scoreText(), c.continued);
       EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), c.sequence);
       s.p().advanceMs(10'000);  // whatever the showing makes of it
       s.tap("menu");
     }
-    ASSERT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+    ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
     winALevelThenLoseOne(s);
   }
   const std::string err = testing::internal::GetCapturedStderr();

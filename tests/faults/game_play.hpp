@@ -43,7 +43,7 @@ inline std::vector<std::string> entries(const std::filesystem::path& dir) {
 // as a child would see it.
 inline void winALevelThenLoseOne(ProgramSession& s) {
   s.tap("newGame");
-  ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  ASSERT_EQ(s.rootFrame(), game::GAME_FRAME);
   std::vector<int> shown = s.watchShowing(3);
   ASSERT_EQ(std::count(shown.begin(), shown.end(), -1), 0) << "the first showing did not come";
   for (int a : shown) {

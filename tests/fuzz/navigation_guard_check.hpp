@@ -33,12 +33,12 @@ class NavigationGuardRig {
     player_.launcher->opened.clear();
     const bool prevented = view().proposeNavigation(location);
     player_.advanceMs(0);
-    const bool isThePage = location == AD_PAGE_URL;
+    const bool isThePage = location == adpanel::AD_PAGE_URL;
     if (prevented == isThePage) return isThePage ? "the page itself was stopped" : "a location got past the guard";
     if (isThePage != player_.launcher->opened.empty()) return "the browser was asked wrongly";
     if (!isThePage && player_.launcher->opened.front() != location) return "the browser got another location";
-    auto& ads = dynamic_cast<Symbol4_2&>(*player_.root().namedObject("ads"));
-    if (ads.y() != AD_SHOWN_Y || view().viewPort != AD_VIEWPORT_SHOWN) return "the panel moved";
+    auto& ads = dynamic_cast<adpanel::Symbol4_2&>(*player_.root().namedObject("ads"));
+    if (ads.y() != adpanel::AD_SHOWN_Y || view().viewPort != adpanel::AD_VIEWPORT_SHOWN) return "the panel moved";
     if (view().loads.size() != 1) return "the view loaded again";
     return "";
   }

@@ -13,17 +13,17 @@ namespace {
 
 TEST(GameClasses, EveryBoundNameMakesItsClassAndThePanelStaysUnregistered) {
   const auto classes = std::make_shared<rt::ClassRegistry>();
-  registerGameClasses(*classes);
+  game::registerGameClasses(*classes);
   for (const char* name : {"MainTimeline", "Symbol2_4", "Symbol3_5", "Symbol4copy_11", "Symbol9_9", "Cft_6",
                            "Symbol6_10", "Symbol7_7", "Symbol8_8"}) {
     auto clip = classes->createClip(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->className(), name);
   }
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_cat>(classes->create("z_cat")));
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_lion>(classes->create("z_lion")));
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_dog>(classes->create("z_dog")));
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_korova>(classes->create("z_korova")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_cat>(classes->create("z_cat")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_lion>(classes->create("z_lion")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_dog>(classes->create("z_dog")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_korova>(classes->create("z_korova")));
   EXPECT_FALSE(classes->hasClip("Symbol4_2"));
 }
 
@@ -67,8 +67,8 @@ TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
 TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
   TempDir dir;
   ProgramSession s(dir.path());  // a running player, for the timer
-  auto root = std::make_shared<MainTimeline>();
-  auto cat = std::make_shared<Cft_6>();
+  auto root = std::make_shared<game::MainTimeline>();
+  auto cat = std::make_shared<game::Cft_6>();
   root->addChild(cat);
   root->timer = std::make_shared<rt::Timer>(2400, 0);
   root->timer->start();
@@ -88,7 +88,7 @@ TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
   EXPECT_TRUE(rt::strictEquals(root->regim, "See"));
   EXPECT_TRUE(root->timer->running());
 
-  auto orphan = std::make_shared<Symbol8_8>();
+  auto orphan = std::make_shared<game::Symbol8_8>();
   orphan->frame39();  // no parent: nothing to do
   auto other = std::make_shared<rt::MovieClip>();
   other->addChild(orphan);

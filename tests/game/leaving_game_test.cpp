@@ -18,10 +18,10 @@ TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
   std::size_t listenersAfterFirst = 0;
   for (int trip = 0; trip < 1000; ++trip) {
     s.tap("newGame");
-    ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+    ASSERT_EQ(s.rootFrame(), game::GAME_FRAME);
     if (trip % 2) s.p().ticks(1);
     s.tap("menu");
-    ASSERT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+    ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
     ASSERT_EQ(rt::Timer::runningCount(), timersOnMenu);
     if (trip == 0) listenersAfterFirst = rt::EventDispatcher::liveListenerCount();
   }
@@ -54,7 +54,7 @@ TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
   auto timer = s.root().timer;
   const nlohmann::json held = readStore(dir.path());
   s.tap("menu");
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_EQ(readStore(dir.path()), held);
   EXPECT_TRUE(rt::looseEquals(s.root().regim, "Repeat"));
   EXPECT_TRUE(rt::looseEquals(s.root().faza, 5));
@@ -76,7 +76,7 @@ TEST(LeavingGameScreen, AnimalLeftMidAnimationChangesNothing) {
   EXPECT_EQ(clip->parent(), nullptr);
   s.p().ticks(60);
   EXPECT_TRUE(rt::looseEquals(s.root().regim, "See")) << "no hand-over from a clip off the stage";
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
 }
 
 }  // namespace

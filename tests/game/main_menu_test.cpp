@@ -58,13 +58,13 @@ TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
   s.p().ticks(5);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_EQ(cont->currentFrame(), movie::kButtonNormalFrame);
   EXPECT_EQ(newGame->listenerCount(), 3u);
   EXPECT_EQ(cont->listenerCount(), 3u);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, false));
   s.tap("newGame");
-  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::GAME_FRAME);
   EXPECT_EQ(s.scoreText(), "0");
 }
 
@@ -75,7 +75,7 @@ TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
-  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::GAME_FRAME);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, true));
   EXPECT_EQ(newGame->listenerCount(), 0u);
   EXPECT_EQ(cont->listenerCount(), 0u);
@@ -93,11 +93,11 @@ TEST(MainMenu, AButtonLeftHighlightedIsNormalOnTheNextVisit) {
   s.pointer().press(at.x, at.y);
   EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonHighlightedFrame);
   s.pointer().release(at.x, at.y);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   Point ng = centreOf("newGame");
   s.pointer().press(ng.x, ng.y);
   s.pointer().release(ng.x, ng.y);
-  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::GAME_FRAME);
   s.pointer().move(1000, 760);
   s.p().ticks(2);
   EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonNormalFrame);

@@ -74,10 +74,10 @@ class PlayerTrace {
 
   Snapshot snapshot() {
     Snapshot n;
-    MainTimeline& r = s_.root();
+    game::MainTimeline& r = s_.root();
     n.rootFrame = r.currentFrame();
     n.voices = s_.voices();
-    if (n.rootFrame == dorv::GAME_FRAME) {
+    if (n.rootFrame == game::GAME_FRAME) {
       n.box = r.log.get();
       n.message = s_.message();
       for (int a = 0; a < 4; ++a) {
@@ -87,7 +87,7 @@ class PlayerTrace {
       n.scoreField = r.n_score.get();
       n.score = r.n_score->text();
     }
-    if (n.rootFrame >= dorv::MENU_FRAME) {
+    if (n.rootFrame >= game::MENU_FRAME) {
       n.bestField = r.max_score.get();
       n.best = r.max_score->text();
     }

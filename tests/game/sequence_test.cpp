@@ -12,7 +12,7 @@ namespace {
 TEST(Sequence, NoAnimalFollowsItselfAndEachHasItsShare) {
   constexpr int kLength = 100000;
   rt::Math::seedForTests(31);
-  auto root = std::make_shared<MainTimeline>();
+  auto root = std::make_shared<game::MainTimeline>();
   root->vspishki = std::make_shared<rt::Array>();
   root->faza = kLength;
   root->generateSequence();
@@ -33,7 +33,7 @@ TEST(Sequence, NoAnimalFollowsItselfAndEachHasItsShare) {
 }
 
 TEST(Sequence, ShorterSequenceKeepsTheTailOfTheLongerOne) {
-  auto root = std::make_shared<MainTimeline>();
+  auto root = std::make_shared<game::MainTimeline>();
   auto array = std::make_shared<rt::Array>(std::vector<rt::Value>{9, 9, 9, 9, 9, 9});
   root->vspishki = array;
   root->faza = 3;
@@ -74,7 +74,7 @@ TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
     EXPECT_TRUE(rt::looseEquals(s.root().regim, "See"));
     EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 5));
     s.tap("menu");
-    EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+    EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   }
 }
 

@@ -18,7 +18,7 @@ std::string fileText(const std::filesystem::path& dir) {
 TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecondTick) {
   TempDir dir;
   ProgramSession s(dir.path());
-  MainTimeline& r = s.root();
+  game::MainTimeline& r = s.root();
   EXPECT_EQ(s.rootFrame(), movie::kSplashFrame);
   for (const rt::Value* v : {&r.contin, &r.vspishki, &r.score, &r.faza, &r.gFaza, &r.i, &r.regim})
     EXPECT_TRUE(v->isUndefined()) << v->kindName();
@@ -32,15 +32,15 @@ TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecond
   ASSERT_TRUE(panel);
 
   s.p().ticks(1);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   s.p().ticks(100);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_TRUE(r.regim.isUndefined());
 
   // The panel is one instance for the whole run, whatever the screens do.
   s.tap("newGame");
   s.tap("menu");
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_EQ(r.ads, panel);
   EXPECT_EQ(r.children().back().object, panel);
 }

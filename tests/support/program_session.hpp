@@ -53,7 +53,7 @@ inline Point centreOf(const std::string& name) {
 inline const char* const kAnimals[] = {"cat", "lion", "dog", "korova"};
 
 inline std::filesystem::path storeFile(const std::filesystem::path& dir) {
-  return dir / (std::string(dorv::STORE_NAME) + ".json");
+  return dir / (std::string(game::kStoreName) + ".json");
 }
 
 // What a previous run left on the device.
@@ -78,7 +78,7 @@ class ProgramSession {
   ProgramSession& operator=(const ProgramSession&) = delete;
 
   TestPlayer& p() { return *player; }
-  MainTimeline& root() { return static_cast<MainTimeline&>(player->root()); }
+  game::MainTimeline& root() { return static_cast<game::MainTimeline&>(player->root()); }
   int rootFrame() { return root().currentFrame(); }
   rt::PointerInput& pointer() { return player->player->pointer(); }
 
@@ -100,7 +100,7 @@ class ProgramSession {
   }
 
   std::shared_ptr<rt::MovieClip> animal(int index) {
-    MainTimeline& r = root();
+    game::MainTimeline& r = root();
     std::shared_ptr<rt::MovieClip> clips[] = {r.cat, r.lion, r.dog, r.korova};
     return clips[index];
   }
@@ -159,7 +159,7 @@ class ProgramSession {
   // lets go of its children and of everything its fields hold.
   void releaseRoot() {
     if (!player->player->root()) return;
-    MainTimeline& r = root();
+    game::MainTimeline& r = root();
     while (r.numChildren() > 0) r.removeChild(r.getChildAt(0));
     r.ads = r.log = r.newGame = r.korova = r.Continue = r.menu = r.dog = r.cat = r.movra = r.lion = nullptr;
     r.n_score = r.max_score = nullptr;
