@@ -143,7 +143,7 @@ void BM_PlayToFirstAudibleSample(benchmark::State& state) {
   constexpr int kAudible = 33;         // -60 dBFS
   Program program;
   rt::Mixer& mixer = program.player->audio().mixer();
-  std::vector<std::int16_t> out(kPull * rt::Pcm::channels);
+  std::vector<std::int16_t> out(kPull * rt::Pcm::kChannels);
   std::size_t frames = 0;
   for (auto _ : state) {
     Voice voice;
