@@ -7,6 +7,8 @@
 #include "navigate.hpp"
 #include "value.hpp"
 
+namespace adpanel {
+
 Symbol4_2::Symbol4_2() { addFrameScript({{0, [this] { frame1(); }}}); }
 
 const rt::FieldTable* Symbol4_2::displayFields() const {
@@ -76,3 +78,5 @@ void Symbol4_2::moveThroughRoot(double y) {
   }
   ads->setY(y);
 }
+
+}  // namespace adpanel

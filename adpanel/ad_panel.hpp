@@ -12,6 +12,8 @@
 #include "stage_web_view.hpp"
 #include "timer.hpp"
 
+namespace adpanel {
+
 class Symbol4_2 : public rt::MovieClip {
  public:
   Symbol4_2();
@@ -35,3 +37,5 @@ class Symbol4_2 : public rt::MovieClip {
   void hidePanel();
   void moveThroughRoot(double y);
 };
+
+}  // namespace adpanel

@@ -6,6 +6,8 @@
 #include "geometry.hpp"
 #include "layout.hpp"
 
+namespace adpanel {
+
 // The panel's y and its web view's strip, shown and hidden, as the movie
 // lays them out; the panel never changes its x.
 inline constexpr double AD_SHOWN_Y = movie::layout::kAdShownY;
@@ -19,3 +21,5 @@ inline constexpr double AD_RESHOW_DELAY_MS = 45000;
 // Under the reserved .example domain, so no stranger can ever own the host
 // whose page a child sees.
 inline constexpr std::string_view AD_PAGE_URL = "http://ads.dorvelinka.example/adds/dorvelinka_adds_ipad.html";
+
+}  // namespace adpanel

@@ -2,4 +2,8 @@
 
 #include "ad_panel.hpp"
 
+namespace adpanel {
+
 void registerAdPanelClasses(rt::ClassRegistry& classes) { classes.registerClip<Symbol4_2>("Symbol4_2"); }
+
+}  // namespace adpanel

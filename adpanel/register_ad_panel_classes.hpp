@@ -2,4 +2,8 @@
 // Makes the advertisement panel's class known by the name the movie binds.
 #include "class_registry.hpp"
 
+namespace adpanel {
+
 void registerAdPanelClasses(rt::ClassRegistry& classes);
+
+}  // namespace adpanel

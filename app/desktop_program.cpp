@@ -5,17 +5,18 @@
 #include <utility>
 
 #include "audio_engine.hpp"
+#include "browser_launcher.hpp"
+#include "deferred_web_views.hpp"
+#include "file_store_backend.hpp"
 #include "fonts.hpp"
 #include "glib_loop_source.hpp"
 #include "movie.hpp"
 #include "pointer_bridge.hpp"
-#include "quit_on_signals.hpp"
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "program_module.hpp"
+#include "quit_on_signals.hpp"
 #include "shared_object.hpp"
 #include "stage_window.hpp"
-#include "web_platform.hpp"
 
 namespace app {
 namespace {
@@ -25,6 +26,19 @@ constexpr const char* kDataDirName = "dorvelinka";
 // How long after the first picture the web views and sound wait at most
 // for the movie to come to rest.
 constexpr guint kRestWaitMs = 1000;
+// A link goes out within this long of the tap that asked for it.
+constexpr rt::Micros kTapWindow = 1'000'000;
+
+// WebKit is the module libdorvelinka_webkit.so (webkit_module.cpp). When it
+// cannot be loaded there is no real factory, and the web views show nothing.
+std::shared_ptr<rt::WebViewBackendFactory> loadWebKitViews(StageWindow& window,
+                                                           std::shared_ptr<LinkPermission> links,
+                                                           const rt::Clock& clock) {
+  using Make = rt::WebViewBackendFactory* (*)(StageWindow*, std::shared_ptr<LinkPermission>, const rt::Clock*);
+  auto make = reinterpret_cast<Make>(
+      programModuleEntry("libdorvelinka_webkit.so", "dorvelinka_webkit_web_views", "no web view"));
+  return make ? std::shared_ptr<rt::WebViewBackendFactory>(make(&window, std::move(links), &clock)) : nullptr;
+}
 
 gboolean quitOnClose(GtkWidget*, GdkEvent*, gpointer) {
   gtk_main_quit();
@@ -34,9 +48,6 @@ gboolean quitOnClose(GtkWidget*, GdkEvent*, gpointer) {
 
 DesktopProgram::DesktopProgram() {
   auto library = movie::buildMovie();
-  auto classes = std::make_shared<rt::ClassRegistry>();
-  registerGameClasses(*classes);
-  registerAdPanelClasses(*classes);
 
   renderer_ = std::make_unique<rt::Renderer>(movie::movieFonts());
   window_ = std::make_unique<StageWindow>(kWindowTitle, library->stage().width, library->stage().height);
@@ -44,12 +55,14 @@ DesktopProgram::DesktopProgram() {
 
   rt::PlayerConfig config;
   config.library = library;
-  config.classes = classes;
+  config.classes = programClasses();
   config.clock = &clock_;
   config.store = std::make_shared<rt::FileStoreBackend>(storeDirectory());
-  webViews_ = makeWebViewBackends(*window_);
+  // The web views report a person's taps here; the launcher takes one per link.
+  auto links = std::make_shared<LinkPermission>(clock_, kTapWindow);
+  webViews_ = std::make_shared<DeferredWebViews>([this, links] { return loadWebKitViews(*window_, links, clock_); });
   config.webViews = webViews_;
-  config.launcher = makeBrowserLauncher();
+  config.launcher = std::make_shared<SystemBrowserLauncher>(links, clock_);
   player_ = std::make_unique<rt::Player>(std::move(config));
 
   window_->attach(player_->stage(), *renderer_);

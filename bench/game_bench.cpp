@@ -18,7 +18,7 @@
 #include "math.hpp"
 #include "movie.hpp"
 #include "player.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 
 namespace {
 
@@ -44,7 +44,7 @@ class ScriptedChild {
 
   // Called after every frame tick.
   void look() {
-    auto& root = static_cast<MainTimeline&>(*player_.root());
+    auto& root = static_cast<game::MainTimeline&>(*player_.root());
     if (root.currentFrame() == movie::kMenuFrame) {
       tap(levels_ > 0 && root.gamevars->data()->get("Score").toNumber() > 0 ? continueButton_ : newGame_);
       seen_.clear();
@@ -80,7 +80,7 @@ class ScriptedChild {
   }
 
  private:
-  void finishLevel(MainTimeline&) {
+  void finishLevel(game::MainTimeline&) {
     ++levels_;
     seen_.clear();
     tapped_ = 0;
@@ -105,11 +105,6 @@ class ScriptedChild {
 
 void BM_TenMinuteGame(benchmark::State& state) {
   static const auto library = movie::buildMovie();
-  static const auto classes = [] {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    return std::shared_ptr<const rt::ClassRegistry>(c);
-  }();
   std::string dirTemplate = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
   const std::filesystem::path storeDir = mkdtemp(dirTemplate.data());
 
@@ -120,7 +115,7 @@ void BM_TenMinuteGame(benchmark::State& state) {
     rt::VirtualClock clock;
     rt::PlayerConfig config;
     config.library = library;
-    config.classes = classes;
+    config.classes = programClasses();
     config.clock = &clock;
     config.store = std::make_shared<rt::FileStoreBackend>(storeDir);
     config.audioSink = std::make_shared<rt::NullSink>();

@@ -13,12 +13,12 @@ namespace {
 void BM_MixFourVoices1024Frames(benchmark::State& state) {
   constexpr std::size_t kFrames = 1024;
   auto pcm = std::make_shared<rt::Pcm>();
-  pcm->samples.resize(std::size_t{rt::Pcm::sampleRate} * 3 * rt::Pcm::channels);
+  pcm->samples.resize(std::size_t{rt::Pcm::kSampleRate} * 3 * rt::Pcm::kChannels);
   for (std::size_t i = 0; i < pcm->samples.size(); ++i)
     pcm->samples[i] = static_cast<std::int16_t>(static_cast<int>(i * 37 % 20000) - 10000);
 
   rt::Mixer mixer;
-  std::vector<std::int16_t> out(kFrames * rt::Pcm::channels);
+  std::vector<std::int16_t> out(kFrames * rt::Pcm::kChannels);
   for (auto _ : state) {
     if (mixer.activeVoices() == 0) {
       state.PauseTiming();

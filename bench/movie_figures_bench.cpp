@@ -20,8 +20,7 @@
 #include "main_timeline.hpp"
 #include "movie.hpp"
 #include "player.hpp"
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "renderer.hpp"
 #include "voices.hpp"
 
@@ -35,12 +34,9 @@ class Program {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorv-figures-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
     static const auto library = movie::buildMovie();
-    auto classes = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*classes);
-    registerAdPanelClasses(*classes);
     rt::PlayerConfig config;
     config.library = library;
-    config.classes = classes;
+    config.classes = programClasses();
     config.clock = &clock_;
     config.store = std::make_shared<rt::FileStoreBackend>(dir_);
     config.audioSink = std::make_shared<rt::NullSink>();
@@ -64,7 +60,7 @@ class Program {
     player->pointer().tap(at.x + (box.x0 + box.x1) / 2, at.y + (box.y0 + box.y1) / 2);
     ticks(1);
   }
-  MainTimeline& root() { return static_cast<MainTimeline&>(*player->root()); }
+  game::MainTimeline& root() { return static_cast<game::MainTimeline&>(*player->root()); }
 
   std::unique_ptr<rt::Player> player;
 
@@ -148,7 +144,7 @@ void BM_PlayToFirstAudibleSample(benchmark::State& state) {
   constexpr int kAudible = 33;         // -60 dBFS
   Program program;
   rt::Mixer& mixer = program.player->services().audio().mixer();
-  std::vector<std::int16_t> out(kPull * rt::Pcm::channels);
+  std::vector<std::int16_t> out(kPull * rt::Pcm::kChannels);
   std::size_t frames = 0;
   for (auto _ : state) {
     Voice voice;
@@ -165,9 +161,9 @@ void BM_PlayToFirstAudibleSample(benchmark::State& state) {
   state.counters["stage_frames"] = double(frames - 1) / (44100.0 / 24);
   state.counters["device_period_frames"] = double(kPull);
 }
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_cat);
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_lion);
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_dog);
-BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, z_korova);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_cat);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_lion);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_dog);
+BENCHMARK_TEMPLATE(BM_PlayToFirstAudibleSample, game::z_korova);
 
 }  // namespace

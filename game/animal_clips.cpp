@@ -4,17 +4,17 @@
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
-using namespace dorv;
+namespace game {
 
 void checkEndOfShow(rt::MovieClip& clip) {
   auto* root = dynamic_cast<MainTimeline*>(clip.parent());
   if (!root) return;
-  if (!rt::looseEquals(root->regim, PHASE_SHOW)) return;
+  if (!rt::looseEquals(root->regim, kShowPhase)) return;
   // Only the last animal of a showing finds the position at the length;
   // earlier ones finish before the next tick raises it.
   if (!rt::looseEquals(root->gFaza, root->faza)) return;
   root->gFaza = 0;
-  root->regim = PHASE_REPEAT;
+  root->regim = kRepeatPhase;
   root->timer->reset();
   root->timer->stop();
 }
@@ -43,3 +43,5 @@ Symbol8_8::Symbol8_8() {
 }
 void Symbol8_8::frame1() { stop(); }
 void Symbol8_8::frame39() { checkEndOfShow(*this); }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 // turn goes to the player.
 #include "movie_clip.hpp"
 
+namespace game {
+
 // Hands the turn to the player when the clip's parent, the root, is in
 // phase "See" with the position at the sequence length. A clip that has
 // left the root (the Menu button was tapped mid-animation) changes nothing.
@@ -45,3 +47,5 @@ class Symbol8_8 : public rt::MovieClip {
   void frame1();
   void frame39();
 };
+
+}  // namespace game

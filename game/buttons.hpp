@@ -4,6 +4,8 @@
 // the looks and act on clicks.
 #include "movie_clip.hpp"
 
+namespace game {
+
 // The New game button on the main menu.
 class Symbol2_4 : public rt::MovieClip {
  public:
@@ -27,3 +29,5 @@ class Symbol4copy_11 : public rt::MovieClip {
   std::string className() const override { return "Symbol4copy_11"; }
   void frame1();
 };
+
+}  // namespace game

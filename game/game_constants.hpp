@@ -2,9 +2,11 @@
 // Numbers and names the game's screens share: the root frames, the show
 // timer's period, the starting length, and the store with its keys. The
 // frames, labels and looks it sends clips to are the movie's (frames.hpp).
+// The names in capitals are the ones the game's rules are written with;
+// the rest follow the project's kName style.
 #include "frames.hpp"
 
-namespace dorv {
+namespace game {
 
 inline constexpr int START_LENGTH = 3;  // a new game's sequence length
 inline constexpr int NO_RECORD = -1;    // stored best score while there is none
@@ -13,18 +15,18 @@ inline constexpr int GAME_FRAME = movie::kGameFrame;
 inline constexpr double SHOW_INTERVAL_MS = 2400;
 // Longer than any child will ever repeat; only an edited or damaged store
 // holds a longer saved length, and building that whole would take all memory.
-inline constexpr int MAX_SEQUENCE_LENGTH = 100000;
+inline constexpr int kMaxSequenceLength = 100000;
 
-inline constexpr const char* STORE_NAME = "movra_Dorvelinka";
-inline constexpr const char* KEY_BEST = "maxScore";
-inline constexpr const char* KEY_SCORE = "Score";
-inline constexpr const char* KEY_LENGTH = "Faza";
+inline constexpr const char* kStoreName = "movra_Dorvelinka";
+inline constexpr const char* kBestScoreKey = "maxScore";
+inline constexpr const char* kScoreKey = "Score";
+inline constexpr const char* kLengthKey = "Faza";
 
 // Shown in a best-score field while there is no best score ("no").
-inline constexpr const char* NO_BEST_TEXT = "Нет";
+inline constexpr const char* kNoBestText = "Нет";
 
 // Game phases held in `regim`.
-inline constexpr const char* PHASE_SHOW = "See";
-inline constexpr const char* PHASE_REPEAT = "Repeat";
+inline constexpr const char* kShowPhase = "See";
+inline constexpr const char* kRepeatPhase = "Repeat";
 
-}  // namespace dorv
+}  // namespace game

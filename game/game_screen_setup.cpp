@@ -8,7 +8,7 @@
 #include "math.hpp"
 #include "voices.hpp"
 
-using namespace dorv;
+namespace game {
 
 using rt::MouseEvent;
 
@@ -19,15 +19,15 @@ void MainTimeline::frame4() {
   faza = START_LENGTH;
   gFaza = 0;
   if (contin.toBoolean()) {
-    score = stored()->get(KEY_SCORE);
-    faza = stored()->get(KEY_LENGTH);
+    score = stored()->get(kScoreKey);
+    faza = stored()->get(kLengthKey);
   }
   n_score->setText(score.toString());
   generateSequence();
   timer = std::make_shared<rt::Timer>(SHOW_INTERVAL_MS, 0);
   timer->addEventListener(rt::TimerEvent::TIMER, this, &MainTimeline::game);
   timer->start();
-  regim = PHASE_SHOW;
+  regim = kShowPhase;
   cat->addEventListener(MouseEvent::CLICK, this, &MainTimeline::Click);
   lion->addEventListener(MouseEvent::CLICK, this, &MainTimeline::Click);
   dog->addEventListener(MouseEvent::CLICK, this, &MainTimeline::Click);
@@ -52,11 +52,11 @@ rt::Value randomAnimal() { return rt::Value(rt::Math::floor(rt::Math::random() *
 void MainTimeline::generateSequence() {
   auto sequence = vspishki.as<rt::Array>();
   if (!sequence) return;
-  if (rt::looseGreater(faza, MAX_SEQUENCE_LENGTH) && !std::exchange(lengthBeyondLimitReported_, true))
+  if (rt::looseGreater(faza, kMaxSequenceLength) && !std::exchange(lengthBeyondLimitReported_, true))
     std::cerr << "game: a sequence length of " << rt::numberToString(faza.toNumber()) << " is beyond "
-              << MAX_SEQUENCE_LENGTH << "; building the first " << MAX_SEQUENCE_LENGTH << " animals only\n";
+              << kMaxSequenceLength << "; building the first " << kMaxSequenceLength << " animals only\n";
   i = 0;
-  while (rt::looseLess(i, faza) && rt::looseLess(i, MAX_SEQUENCE_LENGTH)) {
+  while (rt::looseLess(i, faza) && rt::looseLess(i, kMaxSequenceLength)) {
     sequence->set(i, randomAnimal());
     if (rt::looseGreater(i, rt::Value(0))) {
       rt::Value previous(i.toNumber() - 1);
@@ -65,3 +65,5 @@ void MainTimeline::generateSequence() {
     i = i.plusOne();
   }
 }
+
+}  // namespace game

@@ -2,7 +2,7 @@
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
-using namespace dorv;
+namespace game {
 
 // The instance name of an animal's clip; undefined for anything that is
 // not (loosely) 0 to 3.
@@ -16,7 +16,7 @@ rt::Value MainTimeline::kkkk(const rt::Value& animal) {
 
 rt::Value MainTimeline::Click(rt::MouseEvent& event) {
   // Taps while the sequence is being shown are ignored.
-  if (!rt::looseEquals(regim, PHASE_REPEAT)) return rt::Value::undefined();
+  if (!rt::looseEquals(regim, kRepeatPhase)) return rt::Value::undefined();
 
   auto* tapped = dynamic_cast<rt::DisplayObject*>(event.target().get());
   rt::Value expected = sequenceAt(gFaza);
@@ -29,11 +29,11 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
     showMessage(movie::kCorrectLabel);
     rearmShowTimer();
     // A new best is stored at once, at the tap that sets it.
-    if (rt::looseLess(stored()->get(KEY_BEST), score)) {
-      stored()->set(KEY_BEST, score);
+    if (rt::looseLess(stored()->get(kBestScoreKey), score)) {
+      stored()->set(kBestScoreKey, score);
       showMessage(movie::kNewBestLabel);
       gamevars->flush(0);
-      max_score->setText(stored()->get(KEY_BEST).toString());
+      max_score->setText(stored()->get(kBestScoreKey).toString());
     }
     if (rt::looseEquals(gFaza, faza)) {
       // Sequence complete: a new level, one animal longer, shown from the
@@ -42,7 +42,7 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
       faza = faza.plusOne();
       n_score->setText(score.toString());
       generateSequence();
-      regim = PHASE_SHOW;
+      regim = kShowPhase;
       rearmShowTimer();
       showMessage(movie::kNewLevelLabel);
     }
@@ -53,13 +53,15 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
     gFaza = 0;
     faza = START_LENGTH;
     score = 0;
-    stored()->set(KEY_SCORE, score);
-    stored()->set(KEY_LENGTH, faza);
+    stored()->set(kScoreKey, score);
+    stored()->set(kLengthKey, faza);
     gamevars->flush(0);
     n_score->setText(score.toString());
     generateSequence();
-    regim = PHASE_SHOW;
+    regim = kShowPhase;
     rearmShowTimer();
   }
   return rt::Value::undefined();
 }
+
+}  // namespace game

@@ -3,7 +3,7 @@
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
-using namespace dorv;
+namespace game {
 
 using rt::MouseEvent;
 
@@ -23,3 +23,5 @@ void MainTimeline::menuF(MouseEvent&) {
 
 void MainTimeline::menuf2(MouseEvent&) { menu->gotoAndStop(movie::kButtonHighlightedFrame); }
 void MainTimeline::menuf3(MouseEvent&) { menu->gotoAndStop(movie::kButtonNormalFrame); }
+
+}  // namespace game

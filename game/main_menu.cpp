@@ -3,13 +3,13 @@
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
-using namespace dorv;
+namespace game {
 
 using rt::MouseEvent;
 
 namespace {
 // The Continue test, made afresh at every event.
-bool savedGameExists(const rt::DynamicObject& data) { return rt::looseGreater(data.get(KEY_SCORE), rt::Value(0)); }
+bool savedGameExists(const rt::DynamicObject& data) { return rt::looseGreater(data.get(kScoreKey), rt::Value(0)); }
 }  // namespace
 
 void MainTimeline::frame3() {
@@ -24,10 +24,10 @@ void MainTimeline::frame3() {
 }
 
 void MainTimeline::showBestScore() {
-  if (rt::looseGreater(stored()->get(KEY_BEST), rt::Value(0)))
-    max_score->setText(stored()->get(KEY_BEST).toString());
+  if (rt::looseGreater(stored()->get(kBestScoreKey), rt::Value(0)))
+    max_score->setText(stored()->get(kBestScoreKey).toString());
   else
-    max_score->setText(NO_BEST_TEXT);
+    max_score->setText(kNoBestText);
 }
 
 void MainTimeline::removeMenuListeners() {
@@ -64,3 +64,5 @@ void MainTimeline::Continuef(MouseEvent&) {
   contin = true;  // set before the goto: the game screen's script reads it
   gotoAndStop(GAME_FRAME);
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 // start-up splash.
 #include "main_timeline.hpp"
 
+namespace game {
+
 MainTimeline::MainTimeline() {
   // The game state starts out undefined. (The base clip is built before
   // these fields, which it never reads, so the order makes no difference.)
@@ -37,3 +39,5 @@ const rt::FieldTable* MainTimeline::displayFields() const {
 
 // The splash: nothing to do; the timeline plays on to the loading frame.
 void MainTimeline::frame1() {}
+
+}  // namespace game

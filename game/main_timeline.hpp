@@ -12,6 +12,8 @@
 #include "timer.hpp"
 #include "value.hpp"
 
+namespace game {
+
 class MainTimeline : public rt::MovieClip {
  public:
   MainTimeline();
@@ -51,7 +53,13 @@ class MainTimeline : public rt::MovieClip {
   rt::Value regim;     // game phase: "See" or "Repeat"
 
   void game(rt::TimerEvent&);
+  // Shows one animal: plays its clip from frame 1 and its voice. Only an
+  // index strictly equal to the number 0, 1, 2 or 3 selects an animal
+  // (cat, lion, dog, cow); anything else shows nothing. Returns undefined.
   rt::Value perecluchatel(const rt::Value& animal);
+  // The instance name of an animal's clip ("cat", "lion", "dog", "korova")
+  // for an index loosely equal to 0, 1, 2 or 3 (so "2" is the dog);
+  // undefined for anything else. Click compares a tapped clip's name with it.
   rt::Value kkkk(const rt::Value& animal);
   rt::Value Click(rt::MouseEvent&);
 
@@ -88,7 +96,9 @@ class MainTimeline : public rt::MovieClip {
     timer->start();
   }
 
-  // A saved length beyond MAX_SEQUENCE_LENGTH is reported once per run, not
+  // A saved length beyond kMaxSequenceLength is reported once per run, not
   // at every sequence built from it.
   bool lengthBeyondLimitReported_ = false;
 };
+
+}  // namespace game

@@ -4,9 +4,13 @@
 // message is a gotoAndStop to its label; the box never plays.
 #include "movie_clip.hpp"
 
+namespace game {
+
 class Symbol9_9 : public rt::MovieClip {
  public:
   Symbol9_9();
   std::string className() const override { return "Symbol9_9"; }
   void frame1();
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "message_box.hpp"
 #include "voices.hpp"
 
+namespace game {
+
 void registerGameClasses(rt::ClassRegistry& classes) {
   classes.registerClip<MainTimeline>("MainTimeline");
   classes.registerClip<Symbol2_4>("Symbol2_4");
@@ -21,3 +23,5 @@ void registerGameClasses(rt::ClassRegistry& classes) {
   classes.registerClass<z_dog>("z_dog");
   classes.registerClass<z_korova>("z_korova");
 }
+
+}  // namespace game

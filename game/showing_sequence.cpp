@@ -3,13 +3,13 @@
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
-using namespace dorv;
+namespace game {
 
 void MainTimeline::game(rt::TimerEvent&) {
-  if (!rt::looseEquals(regim, PHASE_SHOW)) return;
+  if (!rt::looseEquals(regim, kShowPhase)) return;
   if (rt::looseEquals(gFaza, rt::Value(0))) {
-    stored()->set(KEY_SCORE, score);
-    stored()->set(KEY_LENGTH, faza);
+    stored()->set(kScoreKey, score);
+    stored()->set(kLengthKey, faza);
     log->gotoAndStop(movie::kInstructionsFrame);
     gamevars->flush(0);
   }
@@ -32,3 +32,5 @@ rt::Value MainTimeline::perecluchatel(const rt::Value& animal) {
   }
   return rt::Value::undefined();
 }
+
+}  // namespace game

@@ -3,16 +3,18 @@
 #include "game_constants.hpp"
 #include "main_timeline.hpp"
 
-using namespace dorv;
+namespace game {
 
 void MainTimeline::frame2() {
-  gamevars = rt::SharedObject::getLocal(STORE_NAME, rt::Value::null(), false);
+  gamevars = rt::SharedObject::getLocal(kStoreName, rt::Value::null(), false);
   // A best score that reads as false (absent, or 0) counts as a first run.
-  if (!stored()->get(KEY_BEST).toBoolean()) {
-    stored()->set(KEY_BEST, NO_RECORD);
-    stored()->set(KEY_SCORE, 0);
+  if (!stored()->get(kBestScoreKey).toBoolean()) {
+    stored()->set(kBestScoreKey, NO_RECORD);
+    stored()->set(kScoreKey, 0);
     gamevars->flush(0);
   }
   contin = false;
   // No stop: the timeline moves on to the menu at the next frame tick.
 }
+
+}  // namespace game

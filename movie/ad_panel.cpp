@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "characters.hpp"
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 
 namespace movie {
 

@@ -6,7 +6,7 @@
 
 #include "characters.hpp"
 #include "frames.hpp"
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 #include "pictures.hpp"
 
 namespace movie {

@@ -3,7 +3,7 @@
 // same instance on both frames, so only the box and the dark copy change.
 #include "characters.hpp"
 #include "frames.hpp"
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 
 namespace movie {
 

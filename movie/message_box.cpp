@@ -3,7 +3,7 @@
 // breaks exactly as the movie stores them, CR and LF alike.
 #include "characters.hpp"
 #include "frames.hpp"
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 
 namespace movie {
 

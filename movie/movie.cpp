@@ -1,6 +1,6 @@
 #include "movie.hpp"
 
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 
 namespace movie {
 

@@ -4,7 +4,7 @@
 // instances whatever the game does with frames 3 and 4.
 #include "characters.hpp"
 #include "frames.hpp"
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 #include "pictures.hpp"
 
 namespace movie {

@@ -3,7 +3,7 @@
 #include <iostream>
 
 #include "embedded_files.hpp"
-#include "movie_parts.hpp"
+#include "build_steps.hpp"
 
 namespace movie {
 

@@ -24,15 +24,15 @@ std::vector<std::int16_t> CaptureSink::render(double framesPerTick, std::size_t 
   }
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.frame < b.frame; });
 
-  std::vector<std::int16_t> out(totalFrames * Pcm::channels);
+  std::vector<std::int16_t> out(totalFrames * Pcm::kChannels);
   Mixer mixer(std::max<std::size_t>(entries.size(), 1));
   std::size_t done = 0;
   for (const Entry& e : entries) {
-    mixer.mix(out.data() + done * Pcm::channels, e.frame - done);
+    mixer.mix(out.data() + done * Pcm::kChannels, e.frame - done);
     done = e.frame;
     mixer.start(e.start->pcm);
   }
-  mixer.mix(out.data() + done * Pcm::channels, totalFrames - done);
+  mixer.mix(out.data() + done * Pcm::kChannels, totalFrames - done);
   return out;
 }
 

@@ -79,12 +79,7 @@ class DisplayObject : public EventDispatcher {
 class InteractiveObject : public DisplayObject {
  public:
   std::string className() const override { return "InteractiveObject"; }
-  bool isInteractive() const override { return mouseEnabled_; }
-  bool mouseEnabled() const { return mouseEnabled_; }
-  void setMouseEnabled(bool v) { mouseEnabled_ = v; }
-
- private:
-  bool mouseEnabled_ = true;
+  bool isInteractive() const override { return true; }
 };
 
 class DisplayObjectContainer : public InteractiveObject {
@@ -111,9 +106,6 @@ class DisplayObjectContainer : public InteractiveObject {
   void addChild(std::shared_ptr<DisplayObject> child);
   void removeChild(const std::shared_ptr<DisplayObject>& child);
 
-  bool mouseChildren() const { return mouseChildren_; }
-  void setMouseChildren(bool v) { mouseChildren_ = v; }
-
   Rectangle localBounds() const override;
   bool hitsLocal(double lx, double ly) const override;
 
@@ -124,7 +116,6 @@ class DisplayObjectContainer : public InteractiveObject {
 
  private:
   void detach(DisplayObject& child);
-  bool mouseChildren_ = true;
 };
 
 class Sprite : public DisplayObjectContainer {

@@ -49,12 +49,6 @@ std::optional<Micros> EventLoop::nextDue() const {
   return tasks_.begin()->first.first;
 }
 
-std::optional<Micros> EventLoop::nextDueOnClock() const {
-  auto d = nextDue();
-  if (!d) return std::nullopt;
-  return *d + lost_;
-}
-
 std::optional<Micros> EventLoop::nextWakeOnClock() const {
   for (const auto& [key, task] : tasks_)
     if (wanted(key.second)) return key.first + lost_;

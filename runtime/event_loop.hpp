@@ -51,8 +51,6 @@ class EventLoop {
 
   // The earliest due time in loop time, if anything is scheduled.
   std::optional<Micros> nextDue() const;
-  // The same in clock time, for a real loop to sleep until.
-  std::optional<Micros> nextDueOnClock() const;
   // The earliest due time in clock time that a real loop must wake for:
   // lazy tasks that are not wanted are looked past.
   std::optional<Micros> nextWakeOnClock() const;
@@ -65,7 +63,6 @@ class EventLoop {
   void advanceBy(VirtualClock& clock, Micros d) { advanceTo(clock, now() + d); }
 
   Micros lostTime() const { return lost_; }
-  std::size_t pendingCount() const { return tasks_.size(); }
 
  private:
   bool runOne(Micros limit);

@@ -49,18 +49,18 @@ void Mixer::takeStartedVoices() {
 void Mixer::mix(std::int16_t* out, std::size_t frames) {
   takeStartedVoices();
 
-  std::array<std::int32_t, kChunkFrames * Pcm::channels> sum;
+  std::array<std::int32_t, kChunkFrames * Pcm::kChannels> sum;
   for (std::size_t done = 0; done < frames;) {
     const std::size_t n = std::min(kChunkFrames, frames - done);
-    const std::size_t samples = n * Pcm::channels;
+    const std::size_t samples = n * Pcm::kChannels;
     std::fill_n(sum.begin(), samples, 0);
     for (Voice& v : playing_) {
       const std::size_t take = std::min(n, v.frames - v.position);
-      const std::int16_t* src = v.samples + v.position * Pcm::channels;
-      for (std::size_t i = 0; i < take * Pcm::channels; ++i) sum[i] += src[i];
+      const std::int16_t* src = v.samples + v.position * Pcm::kChannels;
+      for (std::size_t i = 0; i < take * Pcm::kChannels; ++i) sum[i] += src[i];
       v.position += take;
     }
-    std::int16_t* dst = out + done * Pcm::channels;
+    std::int16_t* dst = out + done * Pcm::kChannels;
     for (std::size_t i = 0; i < samples; ++i) dst[i] = saturate(sum[i]);
     done += n;
   }

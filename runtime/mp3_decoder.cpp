@@ -14,7 +14,7 @@ constexpr std::size_t kId3v1Size = 128;
 // frames resampled to 44.1 kHz (a few hundred sample frames per byte); the
 // absolute cap is far beyond any sound a movie embeds.
 constexpr std::size_t kMaxFramesPerInputByte = 256;
-constexpr std::size_t kMaxFrames = std::size_t{10} * 60 * Pcm::sampleRate;
+constexpr std::size_t kMaxFrames = std::size_t{10} * 60 * Pcm::kSampleRate;
 
 bool libraryReady() {
   static std::once_flag once;
@@ -50,7 +50,7 @@ Mp3Decoding decodeMp3(std::span<const std::uint8_t> bytes) {
   // whole frames.
   mpg123_param(mh.get(), MPG123_REMOVE_FLAGS, MPG123_GAPLESS, 0);
   mpg123_format_none(mh.get());
-  if (mpg123_format(mh.get(), Pcm::sampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
+  if (mpg123_format(mh.get(), Pcm::kSampleRate, MPG123_STEREO, MPG123_ENC_SIGNED_16) != MPG123_OK ||
       mpg123_open_feed(mh.get()) != MPG123_OK ||
       mpg123_feed(mh.get(), bytes.data(), bytes.size()) != MPG123_OK)
     return failure(std::string("libmpg123: ") + mpg123_strerror(mh.get()));
@@ -58,7 +58,7 @@ Mp3Decoding decodeMp3(std::span<const std::uint8_t> bytes) {
   const std::size_t maxFrames = std::min(kMaxFrames, bytes.size() * kMaxFramesPerInputByte);
   auto pcm = std::make_shared<Pcm>();
   // About 5.5 samples per byte at 128 kbit/s stereo.
-  pcm->samples.reserve(std::min(bytes.size() * 6, maxFrames * Pcm::channels));
+  pcm->samples.reserve(std::min(bytes.size() * 6, maxFrames * Pcm::kChannels));
 
   std::string error;
   // Every call consumes fed data or ends the loop; the count is a backstop.
@@ -71,7 +71,7 @@ Mp3Decoding decodeMp3(std::span<const std::uint8_t> bytes) {
       long rate = 0;
       int channels = 0, encoding = 0;
       mpg123_getformat(mh.get(), &rate, &channels, &encoding);
-      if (rate != Pcm::sampleRate || channels != MPG123_STEREO || encoding != MPG123_ENC_SIGNED_16) {
+      if (rate != Pcm::kSampleRate || channels != MPG123_STEREO || encoding != MPG123_ENC_SIGNED_16) {
         error = "libmpg123 cannot give 44.1 kHz stereo 16-bit output for this stream";
         break;
       }
@@ -83,7 +83,7 @@ Mp3Decoding decodeMp3(std::span<const std::uint8_t> bytes) {
       break;
     }
     const std::size_t samples = audioBytes / sizeof(std::int16_t);
-    if (pcm->samples.size() + samples > maxFrames * Pcm::channels) {
+    if (pcm->samples.size() + samples > maxFrames * Pcm::kChannels) {
       error = "decoded sound is longer than its data allows";
       break;
     }

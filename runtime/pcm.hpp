@@ -9,13 +9,13 @@
 namespace rt {
 
 struct Pcm {
-  static constexpr int sampleRate = 44100;
-  static constexpr int channels = 2;
+  static constexpr int kSampleRate = 44100;
+  static constexpr int kChannels = 2;
 
   std::vector<std::int16_t> samples;
 
-  std::size_t frames() const { return samples.size() / channels; }
-  double durationMs() const { return static_cast<double>(frames()) * 1000.0 / sampleRate; }
+  std::size_t frames() const { return samples.size() / kChannels; }
+  double durationMs() const { return static_cast<double>(frames()) * 1000.0 / kSampleRate; }
 };
 
 }  // namespace rt

@@ -21,12 +21,7 @@ Hit hitIn(const DisplayObjectContainer& container, double lx, double ly) {
     double cx = lx, cy = ly;
     child->transform().invert(cx, cy);
     if (auto* sub = dynamic_cast<const DisplayObjectContainer*>(child.get())) {
-      Hit h;
-      if (sub->mouseChildren()) {
-        h = hitIn(*sub, cx, cy);
-      } else if (sub->hitsLocal(cx, cy)) {
-        h.hit = true;
-      }
+      Hit h = hitIn(*sub, cx, cy);
       if (!h.hit) continue;
       if (!h.target && child->isInteractive()) h.target = child;
       return h;

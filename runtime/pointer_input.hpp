@@ -38,7 +38,6 @@ class PointerInput {
   bool refreshChanges() const { return inside_ && hitTest(x_, y_) != hovered_; }
 
   std::shared_ptr<DisplayObject> hitTest(double x, double y) const;
-  const std::shared_ptr<DisplayObject>& hovered() const { return hovered_; }
 
   // Areas above the stage (native views) that take the pointer.
   void setCoveredTest(std::function<bool(double, double)> covered) { covered_ = std::move(covered); }

@@ -143,7 +143,7 @@ struct Renderer::Impl {
     // Lines are placed by hand (see drawText), so pango aligns nothing.
     pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
     if (box.wordWrap) {
-      double width = box.box.width - 2 * TextBox::gutter;
+      double width = box.box.width - 2 * TextBox::kGutter;
       pango_layout_set_width(layout, std::max(1, int(width * PANGO_SCALE)));
       pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     } else {
@@ -166,8 +166,8 @@ struct Renderer::Impl {
   }
 
   void drawText(cairo_t* cr, PangoLayout* layout, const TextBox& box, double alpha) {
-    const double room = box.box.width - 2 * TextBox::gutter;
-    const double left = box.box.x + TextBox::gutter, top = box.box.y + TextBox::gutter;
+    const double room = box.box.width - 2 * TextBox::kGutter;
+    const double left = box.box.x + TextBox::kGutter, top = box.box.y + TextBox::kGutter;
     setColor(cr, box.format.color, alpha);
     PangoLayoutIter* it = pango_layout_get_iter(layout);
     do {

@@ -4,7 +4,6 @@ namespace rt {
 
 void Stage::addDamage(const Rectangle& r) {
   Rectangle clipped = r.intersected(bounds());
-  ++revision_;
   if (clipped.isEmpty()) return;
   // Merge into an overlapping rectangle; few rectangles keep redraws cheap.
   for (auto& d : damage_) {

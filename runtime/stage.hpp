@@ -24,15 +24,12 @@ class Stage : public DisplayObjectContainer {
   const std::vector<Rectangle>& damage() const { return damage_; }
   bool hasDamage() const { return !damage_.empty(); }
   std::vector<Rectangle> takeDamage();
-  // Counts every change, so a caller can tell whether anything happened.
-  std::uint64_t revision() const { return revision_; }
 
  private:
   int width_, height_;
   double frameRate_;
   unsigned color_;
   std::vector<Rectangle> damage_;
-  std::uint64_t revision_ = 0;
 };
 
 }  // namespace rt

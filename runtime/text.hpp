@@ -25,7 +25,7 @@ struct TextBox {
   TextFormat format;
   bool multiline = true;
   bool wordWrap = false;
-  static constexpr double gutter = 2;
+  static constexpr double kGutter = 2;
 };
 
 class StaticText : public DisplayObject {
@@ -49,14 +49,11 @@ class TextField : public InteractiveObject {
   const std::string& text() const { return text_; }
   // Text set by code takes the field's own font, size, colour and alignment.
   void setText(std::string t);
-  bool selectable() const { return selectable_; }
-  void setSelectable(bool s) { selectable_ = s; }
   Rectangle localBounds() const override { return layout_.box; }
 
  private:
   TextBox layout_;
   std::string text_;
-  bool selectable_ = false;
 };
 
 }  // namespace rt

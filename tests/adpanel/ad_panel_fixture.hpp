@@ -1,6 +1,5 @@
 #pragma once
-// The whole movie with the game's and the panel's classes on the virtual
-// clock, run up to the main menu: the panel has been placed and its page is
+// The whole program on the virtual clock, run up to the main menu: the panel has been placed and its page is
 // loading in the scripted web view.
 #include <gtest/gtest.h>
 
@@ -8,11 +7,8 @@
 
 #include "ad_panel.hpp"
 #include "ad_panel_constants.hpp"
-#include "movie.hpp"
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "program_session.hpp"
 #include "temp_dir.hpp"
-#include "test_player.hpp"
 
 // The panel's four states: where it stands together with its re-show timer.
 enum class PanelState { Loading, Shown, Closed, ShownEarly };
@@ -29,20 +25,10 @@ inline const char* nameOf(PanelState s) {
 
 class AdPanelTest : public ::testing::Test {
  protected:
-  AdPanelTest() : p(movie::buildMovie(), classes(), dir.path()) {
-    p.start();
-    p.runToTick(2);  // main menu
-  }
-
-  static std::shared_ptr<const rt::ClassRegistry> classes() {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    registerAdPanelClasses(*c);
-    return c;
-  }
+  AdPanelTest() { session.toMenu(); }
 
   rt::ScriptedWebViewBackend& view() { return *p.webViews->created.at(0); }
-  Symbol4_2& panel() { return dynamic_cast<Symbol4_2&>(*p.root().namedObject("ads")); }
+  adpanel::Symbol4_2& panel() { return dynamic_cast<adpanel::Symbol4_2&>(*p.root().namedObject("ads")); }
 
   // The view's COMPLETE comes on the event loop, after the finishing load.
   void finishLoad() {
@@ -56,10 +42,10 @@ class AdPanelTest : public ::testing::Test {
     SCOPED_TRACE(nameOf(s));
     const bool shown = s == PanelState::Shown || s == PanelState::ShownEarly;
     const bool running = s == PanelState::Closed || s == PanelState::ShownEarly;
-    Symbol4_2& ads = panel();
+    adpanel::Symbol4_2& ads = panel();
     EXPECT_EQ(ads.x(), movie::layout::kAdPanelX);
-    EXPECT_EQ(ads.y(), shown ? AD_SHOWN_Y : AD_HIDDEN_Y);
-    EXPECT_EQ(view().viewPort, shown ? AD_VIEWPORT_SHOWN : AD_VIEWPORT_HIDDEN);
+    EXPECT_EQ(ads.y(), shown ? adpanel::AD_SHOWN_Y : adpanel::AD_HIDDEN_Y);
+    EXPECT_EQ(view().viewPort, shown ? adpanel::AD_VIEWPORT_SHOWN : adpanel::AD_VIEWPORT_HIDDEN);
     EXPECT_EQ(ads.adBlock->viewPort(), view().viewPort);
     EXPECT_TRUE(view().onStage);
     EXPECT_EQ(ads.timerAI->running(), running);
@@ -69,5 +55,6 @@ class AdPanelTest : public ::testing::Test {
   }
 
   TempDir dir;
-  TestPlayer p;
+  ProgramSession session{dir.path()};
+  TestPlayer& p = session.p();
 };

@@ -7,8 +7,8 @@
 #include "ad_panel_fixture.hpp"
 
 TEST_F(AdPanelTest, StartsHiddenWhileTheAdPageLoadsOffStage) {
-  EXPECT_EQ(view().loads, std::vector<std::string>{std::string(AD_PAGE_URL)});
-  EXPECT_EQ(panel().timerAI->delay(), AD_RESHOW_DELAY_MS);
+  EXPECT_EQ(view().loads, std::vector<std::string>{std::string(adpanel::AD_PAGE_URL)});
+  EXPECT_EQ(panel().timerAI->delay(), adpanel::AD_RESHOW_DELAY_MS);
   EXPECT_EQ(panel().timerAI->repeatCount(), 1);
   expectState(PanelState::Loading);
 }

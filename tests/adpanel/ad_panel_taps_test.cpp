@@ -37,7 +37,7 @@ TEST_F(AdPanelTest, ShownPanelTakesTheTapsOverTheBottomAnimals) {
   auto tapEach = [&](bool panelShown) {
     for (const Spot& s : strip) {
       SCOPED_TRACE(s.what);
-      ASSERT_TRUE(s.x >= AD_VIEWPORT_SHOWN.left() && s.x < AD_VIEWPORT_SHOWN.right());
+      ASSERT_TRUE(s.x >= adpanel::AD_VIEWPORT_SHOWN.left() && s.x < adpanel::AD_VIEWPORT_SHOWN.right());
       const int before = s.beneath->clicks;
       p.player->pointer().tap(s.x, s.y);
       EXPECT_EQ(s.beneath->clicks, before + (panelShown ? 0 : 1));

@@ -7,7 +7,7 @@
 #include "ad_panel_fixture.hpp"
 
 TEST_F(AdPanelTest, OnlyTheAdPageItselfPassesTheGuard) {
-  const std::string page(AD_PAGE_URL);
+  const std::string page(adpanel::AD_PAGE_URL);
   struct Case {
     std::string location;
     bool passes;

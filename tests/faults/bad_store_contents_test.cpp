@@ -39,7 +39,7 @@ class BadStoreContents : public ::testing::TestWithParam<BadStore> {};
 TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   const BadStore& c = GetParam();
   TempDir tmp;
-  const fs::path file = game_test::storeFile(tmp.path());
+  const fs::path file = storeFile(tmp.path());
   writeBytes(file, c.file);
   testing::internal::CaptureStderr();
   {
@@ -49,18 +49,18 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
     if (c.afterStart.is_null()) {
       EXPECT_EQ(fileBytes(file), c.file);
     } else {
-      EXPECT_EQ(game_test::readStore(tmp.path()), c.afterStart);
+      EXPECT_EQ(readStore(tmp.path()), c.afterStart);
     }
 
     s.tap("Continue");
     if (c.continued) {
-      ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+      ASSERT_EQ(s.rootFrame(), game::GAME_FRAME);
       EXPECT_EQ(s.scoreText(), c.continued);
       EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), c.sequence);
       s.p().advanceMs(10'000);  // whatever the showing makes of it
       s.tap("menu");
     }
-    ASSERT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+    ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
     winALevelThenLoseOne(s);
   }
   const std::string err = testing::internal::GetCapturedStderr();
@@ -76,7 +76,7 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
 
   // A restart reads what the game saved: the lost level's start, and the
   // best as the game's loose ordering left it.
-  const json saved = game_test::readStore(tmp.path());
+  const json saved = readStore(tmp.path());
   EXPECT_EQ(saved["Score"], 0);
   EXPECT_EQ(saved["Faza"], 3);
   EXPECT_EQ(saved["maxScore"], c.bestAfterPlay);
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
 // however often it builds a sequence from it.
 TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
   TempDir tmp;
-  writeBytes(game_test::storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
+  writeBytes(storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
   for (int run = 0; run < 2; ++run) {
     testing::internal::CaptureStderr();
     {

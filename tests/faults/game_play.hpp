@@ -1,8 +1,6 @@
 #pragma once
-// The whole program as a child meets it, for the fault tests: the real
-// movie with the game's and the panel's classes on a TestPlayer (virtual
-// clock), taps at the movie's positions, and a few moves that show the
-// game is still playing.
+// For the fault tests: files as bytes, a folder's entries, and a few moves
+// of play (on the program's session) that show the game is still playing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,75 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "../game/game_session.hpp"
-#include "register_ad_panel_classes.hpp"
+#include "program_session.hpp"
 
 namespace faults {
-
-using game_test::kAnimals;
-
-inline std::shared_ptr<const rt::ClassRegistry> programClasses() {
-  static const std::shared_ptr<const rt::ClassRegistry> classes = [] {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    registerAdPanelClasses(*c);
-    return c;
-  }();
-  return classes;
-}
-
-// One run of the program on a store directory; a new session on the same
-// directory is a restart.
-class ProgramSession {
- public:
-  explicit ProgramSession(const std::filesystem::path& storeDir)
-      : player(std::make_unique<TestPlayer>(game_test::movieLibrary(), programClasses(), storeDir)) {
-    player->start();
-  }
-
-  TestPlayer& p() { return *player; }
-  MainTimeline& root() { return static_cast<MainTimeline&>(player->root()); }
-  int rootFrame() { return root().currentFrame(); }
-  void tap(const std::string& name) {
-    const game_test::Point at = game_test::centreOf(name);
-    player->player->pointer().tap(at.x, at.y);
-  }
-  void toMenu() { player->runToTick(2); }
-
-  std::size_t voices() const { return player->sink->starts().size(); }
-  int animalPlaying() {
-    MainTimeline& r = root();
-    const std::shared_ptr<rt::MovieClip> clips[] = {r.cat, r.lion, r.dog, r.korova};
-    for (int a = 0; a < 4; ++a)
-      if (clips[a]->isPlaying()) return a;
-    return -1;
-  }
-  // Tick by tick until the next animal of a showing starts; -1: none came.
-  int waitForAnimal(int limitTicks = 24 * 4) {
-    for (int t = 0; t < limitTicks; ++t) {
-      const std::size_t before = voices();
-      player->ticks(1);
-      if (voices() != before) return animalPlaying();
-    }
-    return -1;
-  }
-  // A whole showing as a child watches it, up to the last animal at rest.
-  std::vector<int> watchShowing(int length) {
-    std::vector<int> seen;
-    for (int k = 0; k < length; ++k) seen.push_back(waitForAnimal());
-    while (animalPlaying() >= 0) player->ticks(1);
-    return seen;
-  }
-  std::string message() {
-    auto box = root().log;
-    return box->currentFrame() == movie::kInstructionsFrame ? "instructions" : box->currentLabel();
-  }
-  std::string scoreText() { return root().n_score->text(); }
-  std::string bestText() { return root().max_score->text(); }
-  const rt::DynamicObject& stored() { return *root().gamevars->data(); }
-
-  std::unique_ptr<TestPlayer> player;
-};
 
 inline std::string fileBytes(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -111,7 +43,7 @@ inline std::vector<std::string> entries(const std::filesystem::path& dir) {
 // as a child would see it.
 inline void winALevelThenLoseOne(ProgramSession& s) {
   s.tap("newGame");
-  ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  ASSERT_EQ(s.rootFrame(), game::GAME_FRAME);
   std::vector<int> shown = s.watchShowing(3);
   ASSERT_EQ(std::count(shown.begin(), shown.end(), -1), 0) << "the first showing did not come";
   for (int a : shown) {

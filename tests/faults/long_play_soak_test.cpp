@@ -76,16 +76,16 @@ class ScriptedChild {
     if (chance(0.05)) {
       tap("Continue");  // with no saved game it does nothing
       if (!saved) {
-        ASSERT_EQ(s_.rootFrame(), dorv::MENU_FRAME);
+        ASSERT_EQ(s_.rootFrame(), game::MENU_FRAME);
       }
     }
     if (s_.rootFrame() == 3) tap(saved && chance(0.5) ? "Continue" : "newGame");
-    ASSERT_EQ(s_.rootFrame(), dorv::GAME_FRAME);
+    ASSERT_EQ(s_.rootFrame(), game::GAME_FRAME);
 
     // Each visit spends 1 to 19 taps, 10 on average, then leaves.
     for (int budget = std::uniform_int_distribution<int>(1, 19)(random_); budget > 0;) {
       s_.p().ticks(1);
-      MainTimeline& r = s_.root();
+      game::MainTimeline& r = s_.root();
       if (rt::looseEquals(r.regim, "Repeat")) {
         const int expected = int(r.vspishki.as<rt::Array>()->get(r.gFaza).toNumber());
         if (chance(0.15)) {
@@ -106,7 +106,7 @@ class ScriptedChild {
     }
     if (chance(0.5)) s_.p().ticks(std::uniform_int_distribution<int>(0, 60)(random_));
     tap("menu");
-    ASSERT_EQ(s_.rootFrame(), dorv::MENU_FRAME);
+    ASSERT_EQ(s_.rootFrame(), game::MENU_FRAME);
   }
 
  private:
@@ -147,7 +147,7 @@ TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
   StoreDir tmp;
   ProgramSession s(tmp.path());
   s.toMenu();
-  ASSERT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
   rt::Math::seedForTests(7);
   ScriptedChild child(s, 20240607);
 
@@ -162,7 +162,7 @@ TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
     ASSERT_EQ(restingNow(), resting) << "after round trip " << trip;
 
     if (trip % 50 == 0) {
-      const auto stored = game_test::readStore(tmp.path());
+      const auto stored = readStore(tmp.path());
       ASSERT_TRUE(isWhole(stored["Score"]) && stored["Score"] >= 0) << stored;
       ASSERT_TRUE(isWhole(stored["Faza"]) && stored["Faza"] >= 3) << stored;
       ASSERT_TRUE(isWhole(stored["maxScore"]) && stored["maxScore"] >= child.best) << stored;

@@ -29,7 +29,7 @@ namespace {
 
 const std::string kPreviousSave = "{\n  \"Faza\": 4,\n  \"Score\": 2,\n  \"maxScore\": 7\n}\n";
 
-fs::path storeFileIn(const fs::path& dir) { return game_test::storeFile(dir); }
+fs::path storeFileIn(const fs::path& dir) { return storeFile(dir); }
 
 // A game from start-up through a won and a lost level; "" when every check
 // passed (the checks report themselves on stdout).

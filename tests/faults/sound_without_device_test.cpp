@@ -11,7 +11,7 @@ namespace {
 
 std::shared_ptr<const rt::Pcm> constant(std::int16_t value, std::size_t frames) {
   auto pcm = std::make_shared<rt::Pcm>();
-  pcm->samples.assign(frames * rt::Pcm::channels, value);
+  pcm->samples.assign(frames * rt::Pcm::kChannels, value);
   return pcm;
 }
 
@@ -23,7 +23,7 @@ TEST(SoundWithoutDevice, AnUnpulledMixerKeepsOnlyTheLatestWaitingVoices) {
   EXPECT_EQ(mixer.activeVoices(), rt::Mixer::kMaxWaitingVoices);
 
   // A device that starts pulling now hears the latest voices, four at a time.
-  std::vector<std::int16_t> out(10 * rt::Pcm::channels);
+  std::vector<std::int16_t> out(10 * rt::Pcm::kChannels);
   mixer.mix(out.data(), 10);
   EXPECT_EQ(out[0], 4);
   EXPECT_EQ(mixer.activeVoices(), rt::Mixer::kMaxWaitingVoices - 4);

@@ -60,7 +60,7 @@ class UnreadableStore : public ::testing::TestWithParam<Unreadable> {};
 TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
   const Unreadable& c = GetParam();
   // What the child needs from the source tree, loaded while it can be read.
-  game_test::movieLibrary();
+  movieLibrary();
   programClasses();
   TempDir tmp;
   if (::geteuid() == 0) {
@@ -71,7 +71,7 @@ TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
     becomeNobody(reportFd);
     const fs::path dir = tmp.path() / "dorvelinka";
     fs::create_directory(dir);
-    const fs::path file = game_test::storeFile(dir);
+    const fs::path file = storeFile(dir);
     c.make(dir, file);
     {
       ProgramSession s(dir);
@@ -87,7 +87,7 @@ TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
     if (c.asideSuffix) {
       if (kept.empty()) return "not moved aside";
       report = c.keptWhole(dir / kept);
-      const json saved = game_test::readStore(dir);
+      const json saved = readStore(dir);
       if (saved != json{{"maxScore", 3}, {"Score", 0}, {"Faza", 3}}) report += " saved " + saved.dump();
     } else {
       report = c.keptWhole(file);

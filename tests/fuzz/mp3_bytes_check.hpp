@@ -15,9 +15,9 @@ inline std::string checkMp3Bytes(const std::uint8_t* data, std::size_t size) {
   const rt::Mp3Decoding d = rt::decodeMp3(std::span<const std::uint8_t>(data, size));
   if (!d.pcm) return d.error.empty() ? "nothing decoded and no reason given" : "";
   if (!d.error.empty()) return "decoded sound with an error: " + d.error;
-  if (d.pcm->samples.size() % rt::Pcm::channels != 0) return "a sample frame cut in half";
+  if (d.pcm->samples.size() % rt::Pcm::kChannels != 0) return "a sample frame cut in half";
   if (d.pcm->frames() > size * 256) return "more sound than the bytes allow";
-  if (d.pcm->frames() > std::size_t{10} * 60 * rt::Pcm::sampleRate) return "more than ten minutes of sound";
+  if (d.pcm->frames() > std::size_t{10} * 60 * rt::Pcm::kSampleRate) return "more than ten minutes of sound";
   return "";
 }
 

@@ -13,8 +13,7 @@
 #include "ad_panel_constants.hpp"
 #include "main_timeline.hpp"
 #include "movie.hpp"
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "test_player.hpp"
 
 namespace fuzz {
@@ -22,7 +21,7 @@ namespace fuzz {
 class NavigationGuardRig {
  public:
   explicit NavigationGuardRig(const std::filesystem::path& storeDir)
-      : player_(movie::buildMovie(), classes(), storeDir) {
+      : player_(movie::buildMovie(), programClasses(), storeDir) {
     player_.start();
     player_.runToTick(2);
     view().finishLoad();
@@ -34,23 +33,17 @@ class NavigationGuardRig {
     player_.launcher->opened.clear();
     const bool prevented = view().proposeNavigation(location);
     player_.advanceMs(0);
-    const bool isThePage = location == AD_PAGE_URL;
+    const bool isThePage = location == adpanel::AD_PAGE_URL;
     if (prevented == isThePage) return isThePage ? "the page itself was stopped" : "a location got past the guard";
     if (isThePage != player_.launcher->opened.empty()) return "the browser was asked wrongly";
     if (!isThePage && player_.launcher->opened.front() != location) return "the browser got another location";
-    auto& ads = dynamic_cast<Symbol4_2&>(*player_.root().namedObject("ads"));
-    if (ads.y() != AD_SHOWN_Y || view().viewPort != AD_VIEWPORT_SHOWN) return "the panel moved";
+    auto& ads = dynamic_cast<adpanel::Symbol4_2&>(*player_.root().namedObject("ads"));
+    if (ads.y() != adpanel::AD_SHOWN_Y || view().viewPort != adpanel::AD_VIEWPORT_SHOWN) return "the panel moved";
     if (view().loads.size() != 1) return "the view loaded again";
     return "";
   }
 
  private:
-  static std::shared_ptr<const rt::ClassRegistry> classes() {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    registerAdPanelClasses(*c);
-    return c;
-  }
   rt::ScriptedWebViewBackend& view() { return *player_.webViews->created.at(0); }
 
   TestPlayer player_;

@@ -3,30 +3,32 @@
 #include <gtest/gtest.h>
 
 #include "animal_clips.hpp"
-#include "game_session.hpp"
+#include "program_session.hpp"
+#include "register_game_classes.hpp"
 #include "voices.hpp"
 
 namespace game_test {
 namespace {
 
 TEST(GameClasses, EveryBoundNameMakesItsClassAndThePanelStaysUnregistered) {
-  const auto classes = gameClasses();
+  const auto classes = std::make_shared<rt::ClassRegistry>();
+  game::registerGameClasses(*classes);
   for (const char* name : {"MainTimeline", "Symbol2_4", "Symbol3_5", "Symbol4copy_11", "Symbol9_9", "Cft_6",
                            "Symbol6_10", "Symbol7_7", "Symbol8_8"}) {
     auto clip = classes->createClip(name);
     ASSERT_TRUE(clip) << name;
     EXPECT_EQ(clip->className(), name);
   }
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_cat>(classes->create("z_cat")));
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_lion>(classes->create("z_lion")));
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_dog>(classes->create("z_dog")));
-  EXPECT_TRUE(std::dynamic_pointer_cast<z_korova>(classes->create("z_korova")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_cat>(classes->create("z_cat")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_lion>(classes->create("z_lion")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_dog>(classes->create("z_dog")));
+  EXPECT_TRUE(std::dynamic_pointer_cast<game::z_korova>(classes->create("z_korova")));
   EXPECT_FALSE(classes->hasClip("Symbol4_2"));
 }
 
 TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   s.p().ticks(40);
   EXPECT_EQ(s.root().newGame->currentFrame(), movie::kButtonNormalFrame);
@@ -43,7 +45,7 @@ TEST(GameClips, ButtonsMessageBoxAndAnimalsRestOnFrameOne) {
 
 TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   s.root().timer->stop();  // no showing in between
   const int frames[] = {movie::kCatLastFrame, movie::kLionLastFrame, movie::kDogLastFrame,
@@ -63,9 +65,9 @@ TEST(GameClips, AnAnimalPlaysItsFramesOnceAndRestsAgain) {
 // integer and a double still meet; any other parent, or none, is left alone.
 TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);  // a running player, for the timer
-  auto root = std::make_shared<MainTimeline>();
-  auto cat = std::make_shared<Cft_6>();
+  ProgramSession s(device);  // a running player, for the timer
+  auto root = std::make_shared<game::MainTimeline>();
+  auto cat = std::make_shared<game::Cft_6>();
   root->addChild(cat);
   root->timer = std::make_shared<rt::Timer>(2400, 0);
   root->timer->start();
@@ -85,7 +87,7 @@ TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
   EXPECT_TRUE(rt::strictEquals(root->regim, "See"));
   EXPECT_TRUE(root->timer->running());
 
-  auto orphan = std::make_shared<Symbol8_8>();
+  auto orphan = std::make_shared<game::Symbol8_8>();
   orphan->frame39();  // no parent: nothing to do
   auto other = std::make_shared<rt::MovieClip>();
   other->addChild(orphan);

@@ -2,7 +2,7 @@
 // child's game as a whole goes on level after level.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 
 namespace game_test {
@@ -15,7 +15,7 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   writeStore(*device, {{"maxScore", 30}, {"Score", 7}, {"Faza", 4}});
   rt::Math::seedForTests(11);
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(4);
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Game, WrongTap, ::testing::Values(0, 1, 3));
 TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   rt::Math::seedForTests(12);
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   int score = 0;
   for (int length = 3; length <= 7; ++length) {
@@ -76,7 +76,7 @@ TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
 TEST(JudgingTaps, ASlideFromOneAnimalToAnotherTapsNeither) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   rt::Math::seedForTests(13);
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   std::vector<int> shown = s.watchShowing(3);
   const int right = shown[0], wrong = (shown[0] + 1) % 4;

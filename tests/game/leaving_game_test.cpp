@@ -2,7 +2,7 @@
 // any number of visits leaves one show timer and one judge per tap.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 
 namespace game_test {
@@ -11,16 +11,16 @@ namespace {
 TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   rt::Math::seedForTests(21);
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   const std::size_t timersOnMenu = rt::Timer::runningCount();
   std::size_t listenersAfterFirst = 0;
   for (int trip = 0; trip < 1000; ++trip) {
     s.tap("newGame");
-    ASSERT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+    ASSERT_EQ(s.rootFrame(), game::GAME_FRAME);
     if (trip % 2) s.p().ticks(1);
     s.tap("menu");
-    ASSERT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+    ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
     ASSERT_EQ(rt::Timer::runningCount(), timersOnMenu);
     if (trip == 0) listenersAfterFirst = rt::EventDispatcher::liveListenerCount();
   }
@@ -45,7 +45,7 @@ TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
 TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   writeStore(*device, {{"maxScore", 8}, {"Score", 4}, {"Faza", 5}});
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   s.tap("Continue");
   s.watchShowing(5);
@@ -53,7 +53,7 @@ TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
   auto timer = s.root().timer;
   const nlohmann::json held = readStore(*device);
   s.tap("menu");
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_EQ(readStore(*device), held);
   EXPECT_TRUE(rt::looseEquals(s.root().regim, "Repeat"));
   EXPECT_TRUE(rt::looseEquals(s.root().faza, 5));
@@ -66,7 +66,7 @@ TEST(LeavingGameScreen, MenuStoresNothingAndLeavesTheGameStateAlone) {
 // nothing over.
 TEST(LeavingGameScreen, AnimalLeftMidAnimationChangesNothing) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   s.watchShowing(2);
   ASSERT_GE(s.waitForAnimal(), 0);  // the last animal is playing
@@ -75,7 +75,7 @@ TEST(LeavingGameScreen, AnimalLeftMidAnimationChangesNothing) {
   EXPECT_EQ(clip->parent(), nullptr);
   s.p().ticks(60);
   EXPECT_TRUE(rt::looseEquals(s.root().regim, "See")) << "no hand-over from a clip off the stage";
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
 }
 
 }  // namespace

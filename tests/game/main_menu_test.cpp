@@ -2,7 +2,7 @@
 // while a saved game exists.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 
 namespace game_test {
 namespace {
@@ -23,7 +23,7 @@ TEST_P(ButtonHover, HighlightsWhilePointedAtAndRestsOnEachLook) {
   const HoverCase& c = GetParam();
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   writeStore(*device, {{"maxScore", 10}, {"Score", c.storedScore}, {"Faza", 4}});
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   if (std::string(c.button) == "menu") s.tap("newGame");
   auto button = std::dynamic_pointer_cast<rt::MovieClip>(s.pointer().hitTest(centreOf(c.button).x, centreOf(c.button).y));
@@ -52,29 +52,29 @@ INSTANTIATE_TEST_SUITE_P(Game, ButtonHover,
 
 TEST(MainMenu, ContinueWithoutSavedGameChangesNothingAndNewGameStillWorks) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
   s.p().ticks(5);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_EQ(cont->currentFrame(), movie::kButtonNormalFrame);
   EXPECT_EQ(newGame->listenerCount(), 3u);
   EXPECT_EQ(cont->listenerCount(), 3u);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, false));
   s.tap("newGame");
-  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::GAME_FRAME);
   EXPECT_EQ(s.scoreText(), "0");
 }
 
 TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   writeStore(*device, {{"maxScore", 10}, {"Score", 5}, {"Faza", 6}});
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   auto newGame = s.root().newGame, cont = s.root().Continue;
   s.tap("Continue");
-  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::GAME_FRAME);
   EXPECT_TRUE(rt::strictEquals(s.root().contin, true));
   EXPECT_EQ(newGame->listenerCount(), 0u);
   EXPECT_EQ(cont->listenerCount(), 0u);
@@ -85,18 +85,18 @@ TEST(MainMenu, ContinueWithSavedGameRemovesTheMenuListenersAndRestoresTheGame) {
 
 TEST(MainMenu, AButtonLeftHighlightedIsNormalOnTheNextVisit) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   // A mouse click, not a tap: the pointer stays on the button.
   Point at = centreOf("menu");
   s.pointer().press(at.x, at.y);
   EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonHighlightedFrame);
   s.pointer().release(at.x, at.y);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   Point ng = centreOf("newGame");
   s.pointer().press(ng.x, ng.y);
   s.pointer().release(ng.x, ng.y);
-  EXPECT_EQ(s.rootFrame(), dorv::GAME_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::GAME_FRAME);
   s.pointer().move(1000, 760);
   s.p().ticks(2);
   EXPECT_EQ(s.root().menu->currentFrame(), movie::kButtonNormalFrame);

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 
 namespace game_test {
 
 class PlayerTrace {
  public:
   // Made right after the session started: the first line is root frame 1.
-  PlayerTrace(GameSession& session, const rt::MemoryStoreBackend& device)
+  PlayerTrace(ProgramSession& session, const rt::MemoryStoreBackend& device)
       : s_(session), device_(device) {
     lastWrites_ = device_.writes;
     // What the device held before this run: only changes to it are news.
@@ -73,10 +73,10 @@ class PlayerTrace {
 
   Snapshot snapshot() {
     Snapshot n;
-    MainTimeline& r = s_.root();
+    game::MainTimeline& r = s_.root();
     n.rootFrame = r.currentFrame();
     n.voices = s_.voices();
-    if (n.rootFrame == dorv::GAME_FRAME) {
+    if (n.rootFrame == game::GAME_FRAME) {
       n.box = r.log.get();
       n.message = s_.message();
       for (int a = 0; a < 4; ++a) {
@@ -86,7 +86,7 @@ class PlayerTrace {
       n.scoreField = r.n_score.get();
       n.score = r.n_score->text();
     }
-    if (n.rootFrame >= dorv::MENU_FRAME) {
+    if (n.rootFrame >= game::MENU_FRAME) {
       n.bestField = r.max_score.get();
       n.best = r.max_score->text();
     }
@@ -135,7 +135,7 @@ class PlayerTrace {
     last_ = std::move(n);
   }
 
-  GameSession& s_;
+  ProgramSession& s_;
   const rt::MemoryStoreBackend& device_;
   Snapshot last_;
   std::size_t lastWrites_ = 0;

@@ -76,7 +76,7 @@ class ScenarioRun {
       ++starts_;
       trace_.reset();
       session_.reset();
-      session_ = std::make_unique<GameSession>(device_);
+      session_ = std::make_unique<ProgramSession>(device_);
       trace_ = std::make_unique<PlayerTrace>(*session_, *device_);
     } else if (verb == "wait") {
       double ms = 0;
@@ -114,7 +114,7 @@ class ScenarioRun {
   }
 
   std::shared_ptr<rt::MemoryStoreBackend> device_ = std::make_shared<rt::MemoryStoreBackend>();
-  std::unique_ptr<GameSession> session_;
+  std::unique_ptr<ProgramSession> session_;
   std::unique_ptr<PlayerTrace> trace_;
   std::size_t starts_ = 0;
   std::size_t showingSeen_ = 0;

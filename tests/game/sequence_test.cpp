@@ -2,7 +2,7 @@
 // the stored length.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 
 namespace game_test {
@@ -11,7 +11,7 @@ namespace {
 TEST(Sequence, NoAnimalFollowsItselfAndEachHasItsShare) {
   constexpr int kLength = 100000;
   rt::Math::seedForTests(31);
-  auto root = std::make_shared<MainTimeline>();
+  auto root = std::make_shared<game::MainTimeline>();
   root->vspishki = std::make_shared<rt::Array>();
   root->faza = kLength;
   root->generateSequence();
@@ -32,7 +32,7 @@ TEST(Sequence, NoAnimalFollowsItselfAndEachHasItsShare) {
 }
 
 TEST(Sequence, ShorterSequenceKeepsTheTailOfTheLongerOne) {
-  auto root = std::make_shared<MainTimeline>();
+  auto root = std::make_shared<game::MainTimeline>();
   auto array = std::make_shared<rt::Array>(std::vector<rt::Value>{9, 9, 9, 9, 9, 9});
   root->vspishki = array;
   root->faza = 3;
@@ -60,7 +60,7 @@ TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
   nlohmann::json store{{"maxScore", 9}, {"Score", 2}};
   if (!c.faza.is_null()) store["Faza"] = c.faza;
   writeStore(*device, store);
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   s.tap("Continue");
   EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), c.elements);
@@ -73,7 +73,7 @@ TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
     EXPECT_TRUE(rt::looseEquals(s.root().regim, "See"));
     EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 5));
     s.tap("menu");
-    EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+    EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   }
 }
 

@@ -2,7 +2,7 @@
 // virtual clock, and which values select an animal.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 #include "math.hpp"
 
 namespace game_test {
@@ -10,7 +10,7 @@ namespace {
 
 TEST(Showing, FirstAnimalExactly2400MsAfterEnteringThenOneEvery2400Ms) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   s.p().advanceMs(123.4);  // enter between frame ticks
   s.tap("newGame");
@@ -47,7 +47,7 @@ class HandOver : public ::testing::TestWithParam<HandOverCase> {};
 TEST_P(HandOver, ComesWhenTheLastAnimalReachesItsLastFrameAndNotBefore) {
   const auto [last, frames] = GetParam();
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   auto sequence = s.root().vspishki.as<rt::Array>();
   const int shown[] = {last, (last + 1) % 4, last};
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Game, HandOver,
 TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   writeStore(*device, {{"maxScore", 50}, {"Score", 1}, {"Faza", 3}});
-  GameSession s(device);
+  ProgramSession s(device);
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(3);
@@ -116,7 +116,7 @@ class AnimalSelection : public ::testing::TestWithParam<SelectCase> {};
 TEST_P(AnimalSelection, StrictForPlayingLooseForNaming) {
   const SelectCase& c = GetParam();
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
+  ProgramSession s(device);
   s.toNewGame();
   s.root().perecluchatel(c.index);
   s.p().ticks(1);

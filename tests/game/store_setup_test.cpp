@@ -2,20 +2,20 @@
 // the main menu's best score.
 #include <gtest/gtest.h>
 
-#include "game_session.hpp"
+#include "program_session.hpp"
 
 namespace game_test {
 namespace {
 
 std::string savedText(const rt::MemoryStoreBackend& device) {
-  auto saved = device.saved.find(dorv::STORE_NAME);
+  auto saved = device.saved.find(game::kStoreName);
   return saved == device.saved.end() ? "" : saved->second;
 }
 
 TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecondTick) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  GameSession s(device);
-  MainTimeline& r = s.root();
+  ProgramSession s(device);
+  game::MainTimeline& r = s.root();
   EXPECT_EQ(s.rootFrame(), movie::kSplashFrame);
   for (const rt::Value* v : {&r.contin, &r.vspishki, &r.score, &r.faza, &r.gFaza, &r.i, &r.regim})
     EXPECT_TRUE(v->isUndefined()) << v->kindName();
@@ -29,15 +29,15 @@ TEST(StartUp, GameStateIsUndefinedUntilTheLoadingFrameAndTheMenuComesAtTheSecond
   ASSERT_TRUE(panel);
 
   s.p().ticks(1);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   s.p().ticks(100);
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_TRUE(r.regim.isUndefined());
 
   // The panel is one instance for the whole run, whatever the screens do.
   s.tap("newGame");
   s.tap("menu");
-  EXPECT_EQ(s.rootFrame(), dorv::MENU_FRAME);
+  EXPECT_EQ(s.rootFrame(), game::MENU_FRAME);
   EXPECT_EQ(r.ads, panel);
   EXPECT_EQ(r.children().back().object, panel);
 }
@@ -57,8 +57,8 @@ class StoreSetUp : public ::testing::TestWithParam<StoreCase> {};
 TEST_P(StoreSetUp, WritesFirstRunValuesOnlyWhenTheBestScoreReadsFalse) {
   const StoreCase& c = GetParam();
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  if (*c.before) device->saved[dorv::STORE_NAME] = c.before;
-  GameSession s(device);
+  if (*c.before) device->saved[game::kStoreName] = c.before;
+  ProgramSession s(device);
   s.toMenu();
 
   EXPECT_EQ(s.bestText(), c.shown);

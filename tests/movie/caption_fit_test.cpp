@@ -81,7 +81,7 @@ TEST(CaptionFit, EveryCaptionFitsItsBox) {
     SCOPED_TRACE(c.text);
     rt::TextBox box = captionBox(c.size, c.boxWidth, c.boxHeight);
     box.wordWrap = true;  // a caption too wide for its box would wrap and show
-    const double room = c.boxWidth - 2 * rt::TextBox::gutter;
+    const double room = c.boxWidth - 2 * rt::TextBox::kGutter;
 
     rt::TextMetrics whole = renderer.measure(box, c.text);
     EXPECT_EQ(whole.lines, c.linesShown + 1);
@@ -90,7 +90,7 @@ TEST(CaptionFit, EveryCaptionFitsItsBox) {
     std::string shown(c.text);
     shown.pop_back();  // the final break's empty line draws nothing
     rt::TextMetrics drawn = renderer.measure(box, shown);
-    EXPECT_LE(drawn.height + 2 * rt::TextBox::gutter, c.boxHeight);
+    EXPECT_LE(drawn.height + 2 * rt::TextBox::kGutter, c.boxHeight);
   }
 }
 

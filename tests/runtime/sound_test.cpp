@@ -39,7 +39,7 @@ std::vector<std::uint8_t> withId3v1Tag(std::vector<std::uint8_t> mp3) {
 
 std::shared_ptr<const Pcm> constant(std::int16_t value, std::size_t frames) {
   auto pcm = std::make_shared<Pcm>();
-  pcm->samples.assign(frames * Pcm::channels, value);
+  pcm->samples.assign(frames * Pcm::kChannels, value);
   return pcm;
 }
 
@@ -115,7 +115,7 @@ TEST(Mixer, SumsVoicesWithSaturationUntilEachEnds) {
 
     std::vector<std::int16_t> out;
     for (std::size_t n : callSizes) {
-      std::vector<std::int16_t> part(n * Pcm::channels, 12345);
+      std::vector<std::int16_t> part(n * Pcm::kChannels, 12345);
       mixer.mix(part.data(), n);
       out.insert(out.end(), part.begin(), part.end());
     }
@@ -133,7 +133,7 @@ TEST(Mixer, SumsVoicesWithSaturationUntilEachEnds) {
 TEST(Mixer, AVoiceEndsAfterItsLastFrame) {
   rt::Mixer mixer;
   mixer.start(constant(500, 10));
-  std::vector<std::int16_t> out(20 * Pcm::channels);
+  std::vector<std::int16_t> out(20 * Pcm::kChannels);
   mixer.mix(out.data(), 9);
   EXPECT_EQ(mixer.activeVoices(), 1u);
   mixer.mix(out.data(), 1);
@@ -146,7 +146,7 @@ TEST(Mixer, VoicesStartedFromAnotherThreadAllPlayToTheEnd) {
   std::atomic<bool> stop{false};
   long long heard = 0;
   std::thread device([&] {
-    std::vector<std::int16_t> out(64 * Pcm::channels);
+    std::vector<std::int16_t> out(64 * Pcm::kChannels);
     while (!stop) {
       mixer.mix(out.data(), 64);
       for (std::int16_t s : out) heard += s;
@@ -156,13 +156,13 @@ TEST(Mixer, VoicesStartedFromAnotherThreadAllPlayToTheEnd) {
   for (int i = 0; i < voices; ++i) mixer.start(constant(1, frames));
   stop = true;
   device.join();
-  std::vector<std::int16_t> out(1000 * Pcm::channels);
+  std::vector<std::int16_t> out(1000 * Pcm::kChannels);
   for (int i = 0; i < 1000 && mixer.activeVoices() > 0; ++i) {
     mixer.mix(out.data(), 1000);
     for (std::int16_t s : out) heard += s;
   }
   EXPECT_EQ(mixer.activeVoices(), 0u);
-  EXPECT_EQ(heard, 1LL * voices * frames * Pcm::channels);  // each voice whole, once
+  EXPECT_EQ(heard, 1LL * voices * frames * Pcm::kChannels);  // each voice whole, once
 }
 
 TEST(CaptureSink, RecordsStartsAndRendersThemAtTheirTicks) {

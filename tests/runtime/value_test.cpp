@@ -9,7 +9,7 @@ using rt::Value;
 
 namespace {
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 struct Comparison {
   Value a, b;
@@ -25,7 +25,7 @@ TEST(Value, EqualityAndOrderingFollowTheLanguage) {
       {Value(), Value(0), false, false, false, false},  // undefined < 0 is false
       {Value(-1), Value(0), false, false, true, false},  // -1 > 0 is false
       {Value(), Value(rt::Null{}), true, false, false, false},
-      {Value(NaN), Value(NaN), false, false, false, false},
+      {Value(kNaN), Value(kNaN), false, false, false, false},
       {Value(true), Value(1), true, false, false, false},
       {Value(false), Value("0"), true, false, false, false},
       {Value("See"), Value("See"), true, true, false, false},
@@ -60,13 +60,13 @@ TEST(Value, TruthAndConversions) {
     double number;
   };
   const Case table[] = {
-      {Value(), false, "undefined", NaN},
+      {Value(), false, "undefined", kNaN},
       {Value(rt::Null{}), false, "null", 0},
       {Value(false), false, "false", 0},
       {Value(true), true, "true", 1},
       {Value(0), false, "0", 0},
       {Value(0.0), false, "0", 0},
-      {Value(NaN), false, "NaN", NaN},
+      {Value(kNaN), false, "NaN", kNaN},
       {Value(""), false, "", 0},
       {Value("0"), true, "0", 0},
       {Value(-1), true, "-1", -1},
@@ -77,7 +77,7 @@ TEST(Value, TruthAndConversions) {
       {Value(123456789012.0), true, "123456789012", 123456789012.0},
       {Value(1.5e-7), true, "1.5e-7", 1.5e-7},
       {Value(-0.5), true, "-0.5", -0.5},
-      {Value("Нет"), true, "Нет", NaN},
+      {Value("Нет"), true, "Нет", kNaN},
   };
   for (const auto& c : table) {
     SCOPED_TRACE(c.text);

@@ -1,5 +1,6 @@
 #pragma once
-// The pieces buildMovie() puts together, one file each.
+// The steps of buildMovie(): each adds one part of the movie to the
+// library, and each has its own file.
 #include "library.hpp"
 
 namespace movie {

@@ -1,39 +1,29 @@
 #pragma once
-// The whole program as a player meets it: the real movie and the game's
-// classes on a TestPlayer, with the stores on a device in memory that the
-// test owns (a "restart" is a new session on the same device), and taps at
-// the stage positions of the movie's objects.
+// The whole program as a child meets it: the real movie with the program's
+// classes (game and advertisement panel) on a TestPlayer, with the store on
+// a device the test owns: in memory for the game's rules, a directory of
+// files for the fault tests (a "restart" is a new session on the same
+// device), and taps at the stage positions of the movie's objects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "game_constants.hpp"
 #include "layout.hpp"
 #include "main_timeline.hpp"
 #include "movie.hpp"
-#include "register_game_classes.hpp"
+#include "program_classes.hpp"
 #include "test_player.hpp"
-
-namespace game_test {
 
 inline std::shared_ptr<const rt::Library> movieLibrary() {
   static const std::shared_ptr<const rt::Library> library = movie::buildMovie();
   return library;
-}
-
-inline std::shared_ptr<const rt::ClassRegistry> gameClasses() {
-  static const std::shared_ptr<const rt::ClassRegistry> classes = [] {
-    auto c = std::make_shared<rt::ClassRegistry>();
-    registerGameClasses(*c);
-    return c;
-  }();
-  return classes;
 }
 
 struct Point {
@@ -64,7 +54,7 @@ inline Point centreOf(const std::string& name) {
 inline const char* const kAnimals[] = {"cat", "lion", "dog", "korova"};
 
 inline std::filesystem::path storeFile(const std::filesystem::path& dir) {
-  return dir / (std::string(dorv::STORE_NAME) + ".json");
+  return dir / (std::string(game::kStoreName) + ".json");
 }
 
 // What a previous run left on the device.
@@ -83,26 +73,27 @@ inline nlohmann::json readStore(const std::filesystem::path& dir) {
 
 // The same two on a device in memory.
 inline void writeStore(rt::MemoryStoreBackend& device, const nlohmann::json& keys) {
-  device.saved[dorv::STORE_NAME] = keys.dump();
+  device.saved[game::kStoreName] = keys.dump();
 }
 inline nlohmann::json readStore(const rt::MemoryStoreBackend& device) {
-  auto saved = device.saved.find(dorv::STORE_NAME);
+  auto saved = device.saved.find(game::kStoreName);
   if (saved == device.saved.end()) return nlohmann::json::object();
   return nlohmann::json::parse(saved->second);
 }
 
-class GameSession {
+class ProgramSession {
  public:
-  explicit GameSession(std::shared_ptr<rt::MemoryStoreBackend> device)
-      : player(std::make_unique<TestPlayer>(movieLibrary(), gameClasses(), std::move(device))) {
+  explicit ProgramSession(std::shared_ptr<rt::StoreBackend> device) : player(makePlayer(std::move(device))) {
     player->start();
   }
-  ~GameSession() { releaseRoot(); }
-  GameSession(const GameSession&) = delete;
-  GameSession& operator=(const GameSession&) = delete;
+  explicit ProgramSession(const std::filesystem::path& storeDir)
+      : ProgramSession(std::make_shared<rt::FileStoreBackend>(storeDir)) {}
+  ~ProgramSession() { releaseRoot(); }
+  ProgramSession(const ProgramSession&) = delete;
+  ProgramSession& operator=(const ProgramSession&) = delete;
 
   TestPlayer& p() { return *player; }
-  MainTimeline& root() { return static_cast<MainTimeline&>(player->root()); }
+  game::MainTimeline& root() { return static_cast<game::MainTimeline&>(player->root()); }
   int rootFrame() { return root().currentFrame(); }
   rt::PointerInput& pointer() { return player->player->pointer(); }
 
@@ -124,7 +115,7 @@ class GameSession {
   }
 
   std::shared_ptr<rt::MovieClip> animal(int index) {
-    MainTimeline& r = root();
+    game::MainTimeline& r = root();
     std::shared_ptr<rt::MovieClip> clips[] = {r.cat, r.lion, r.dog, r.korova};
     return clips[index];
   }
@@ -146,6 +137,8 @@ class GameSession {
   }
   std::string scoreText() { return root().n_score->text(); }
   std::string bestText() { return root().max_score->text(); }
+  // The store's values in memory, whatever reached the device.
+  const rt::DynamicObject& stored() { return *root().gamevars->data(); }
 
   // Advances frame tick by frame tick until an animal starts (the next
   // animal of a showing); returns it, or -1 when none starts in `limit`.
@@ -170,13 +163,18 @@ class GameSession {
   std::unique_ptr<TestPlayer> player;
 
  private:
+  // The program on the test's store directory.
+  static std::unique_ptr<TestPlayer> makePlayer(std::shared_ptr<rt::StoreBackend> device) {
+    return std::make_unique<TestPlayer>(movieLibrary(), programClasses(), std::move(device));
+  }
+
   // The game's listeners hold the root strongly, as in the language, and
   // the root holds the objects they listen on. With no collector to find
   // such cycles when a test drops its player, we cut them here: the root
   // lets go of its children and of everything its fields hold.
   void releaseRoot() {
     if (!player->player->root()) return;
-    MainTimeline& r = root();
+    game::MainTimeline& r = root();
     while (r.numChildren() > 0) r.removeChild(r.getChildAt(0));
     r.ads = r.log = r.newGame = r.korova = r.Continue = r.menu = r.dog = r.cat = r.movra = r.lion = nullptr;
     r.n_score = r.max_score = nullptr;
@@ -184,5 +182,3 @@ class GameSession {
     r.vspishki = rt::Value::undefined();
   }
 };
-
-}  // namespace game_test
