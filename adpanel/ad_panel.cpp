@@ -1,11 +1,11 @@
-#include "ad_panel.hpp"
+#include "adpanel/ad_panel.hpp"
 
 #include <iostream>
 #include <string>
 
-#include "ad_panel_constants.hpp"
-#include "navigate.hpp"
-#include "value.hpp"
+#include "adpanel/ad_panel_constants.hpp"
+#include "runtime/navigate.hpp"
+#include "runtime/value.hpp"
 
 namespace adpanel {
 

@@ -7,10 +7,10 @@
 // browser. Members stay in the order the movie's code declares them.
 #include <memory>
 
-#include "event.hpp"
-#include "movie_clip.hpp"
-#include "stage_web_view.hpp"
-#include "timer.hpp"
+#include "runtime/event.hpp"
+#include "runtime/movie_clip.hpp"
+#include "runtime/stage_web_view.hpp"
+#include "runtime/timer.hpp"
 
 namespace adpanel {
 

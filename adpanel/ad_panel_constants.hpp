@@ -3,8 +3,8 @@
 // back after a close, and the one page its web view may show.
 #include <string_view>
 
-#include "geometry.hpp"
-#include "layout.hpp"
+#include "runtime/geometry.hpp"
+#include "movie/layout.hpp"
 
 namespace adpanel {
 

@@ -1,6 +1,6 @@
-#include "register_ad_panel_classes.hpp"
+#include "adpanel/register_ad_panel_classes.hpp"
 
-#include "ad_panel.hpp"
+#include "adpanel/ad_panel.hpp"
 
 namespace adpanel {
 

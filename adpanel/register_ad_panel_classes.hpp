@@ -1,6 +1,6 @@
 #pragma once
 // Makes the advertisement panel's class known by the name the movie binds.
-#include "class_registry.hpp"
+#include "runtime/class_registry.hpp"
 
 namespace adpanel {
 

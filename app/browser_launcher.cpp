@@ -1,10 +1,10 @@
-#include "browser_launcher.hpp"
+#include "app/browser_launcher.hpp"
 
 #include <gio/gio.h>
 
 #include <cstdio>
 
-#include "web_link.hpp"
+#include "app/web_link.hpp"
 
 namespace app {
 namespace {

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "navigate.hpp"
-#include "rate_limit.hpp"
-#include "tap_window.hpp"
+#include "runtime/navigate.hpp"
+#include "runtime/rate_limit.hpp"
+#include "runtime/tap_window.hpp"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "deferred_web_views.hpp"
+#include "app/deferred_web_views.hpp"
 
 #include <algorithm>
 #include <optional>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "stage_web_view.hpp"
+#include "runtime/stage_web_view.hpp"
 
 namespace app {
 

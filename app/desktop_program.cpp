@@ -1,22 +1,22 @@
-#include "desktop_program.hpp"
+#include "app/desktop_program.hpp"
 
 #include <gtk/gtk.h>
 
 #include <utility>
 
-#include "audio_engine.hpp"
-#include "browser_launcher.hpp"
-#include "deferred_web_views.hpp"
-#include "file_store_backend.hpp"
-#include "fonts.hpp"
-#include "glib_loop_source.hpp"
-#include "movie.hpp"
-#include "pointer_bridge.hpp"
-#include "program_classes.hpp"
-#include "program_module.hpp"
-#include "quit_on_signals.hpp"
-#include "shared_object.hpp"
-#include "stage_window.hpp"
+#include "runtime/audio_engine.hpp"
+#include "app/browser_launcher.hpp"
+#include "app/deferred_web_views.hpp"
+#include "runtime/file_store_backend.hpp"
+#include "movie/fonts.hpp"
+#include "app/glib_loop_source.hpp"
+#include "movie/movie.hpp"
+#include "app/pointer_bridge.hpp"
+#include "program/program_classes.hpp"
+#include "app/program_module.hpp"
+#include "app/quit_on_signals.hpp"
+#include "runtime/shared_object.hpp"
+#include "app/stage_window.hpp"
 
 namespace app {
 namespace {

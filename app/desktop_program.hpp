@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "clock.hpp"
-#include "player.hpp"
-#include "renderer.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/player.hpp"
+#include "runtime/renderer.hpp"
 
 namespace app {
 

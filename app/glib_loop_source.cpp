@@ -1,4 +1,4 @@
-#include "glib_loop_source.hpp"
+#include "app/glib_loop_source.hpp"
 
 #include <algorithm>
 

@@ -11,8 +11,8 @@
 
 #include <functional>
 
-#include "clock.hpp"
-#include "event_loop.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/event_loop.hpp"
 
 namespace app {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry.hpp"
+#include "runtime/geometry.hpp"
 
 namespace app {
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "desktop_program.hpp"
-#include "single_instance.hpp"
+#include "app/desktop_program.hpp"
+#include "app/single_instance.hpp"
 
 int main(int argc, char** argv) {
   // The stage is drawn with cairo, and the web view draws without

@@ -1,4 +1,4 @@
-#include "pointer_bridge.hpp"
+#include "app/pointer_bridge.hpp"
 
 namespace app {
 namespace {

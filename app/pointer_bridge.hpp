@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "event_loop.hpp"
-#include "pointer_input.hpp"
-#include "stage_window.hpp"
-#include "touch_follower.hpp"
+#include "runtime/event_loop.hpp"
+#include "runtime/pointer_input.hpp"
+#include "app/stage_window.hpp"
+#include "app/touch_follower.hpp"
 
 namespace app {
 

@@ -1,4 +1,4 @@
-#include "program_module.hpp"
+#include "app/program_module.hpp"
 
 #include <dlfcn.h>
 #include <glib.h>

@@ -1,4 +1,4 @@
-#include "quit_on_signals.hpp"
+#include "app/quit_on_signals.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>

@@ -7,8 +7,8 @@
 // program loads when it opens the sound card.
 #include <memory>
 
-#include "audio_sink.hpp"
-#include "mixer.hpp"
+#include "runtime/audio_sink.hpp"
+#include "runtime/mixer.hpp"
 
 namespace app {
 

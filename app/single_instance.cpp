@@ -1,4 +1,4 @@
-#include "single_instance.hpp"
+#include "app/single_instance.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -12,7 +12,7 @@
 
 #include <filesystem>
 
-#include "shared_object.hpp"
+#include "runtime/shared_object.hpp"
 
 namespace app {
 

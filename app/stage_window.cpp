@@ -1,4 +1,4 @@
-#include "stage_window.hpp"
+#include "app/stage_window.hpp"
 
 #include <utility>
 

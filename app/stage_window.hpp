@@ -12,9 +12,9 @@
 #include <functional>
 #include <vector>
 
-#include "letterbox.hpp"
-#include "renderer.hpp"
-#include "stage.hpp"
+#include "app/letterbox.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/stage.hpp"
 
 namespace app {
 

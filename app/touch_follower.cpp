@@ -1,4 +1,4 @@
-#include "touch_follower.hpp"
+#include "app/touch_follower.hpp"
 
 namespace app {
 

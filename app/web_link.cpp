@@ -1,4 +1,4 @@
-#include "web_link.hpp"
+#include "app/web_link.hpp"
 
 #include <glib.h>
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "webkit_web_view.hpp"
+#include "app/webkit_web_view.hpp"
 
 namespace {
 // GDK is told not to use OpenGL, and the web view draws without it anyway;

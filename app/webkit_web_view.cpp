@@ -1,4 +1,4 @@
-#include "webkit_web_view.hpp"
+#include "app/webkit_web_view.hpp"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "rate_limit.hpp"
-#include "web_link.hpp"
+#include "runtime/rate_limit.hpp"
+#include "app/web_link.hpp"
 
 namespace app {
 

@@ -38,10 +38,10 @@
 // storage are left on the device.
 #include <memory>
 
-#include "clock.hpp"
-#include "stage_web_view.hpp"
-#include "stage_window.hpp"
-#include "browser_launcher.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/stage_web_view.hpp"
+#include "app/stage_window.hpp"
+#include "app/browser_launcher.hpp"
 
 namespace app {
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "audio_sinks.hpp"
-#include "file_store_backend.hpp"
-#include "layout.hpp"
-#include "main_timeline.hpp"
-#include "math.hpp"
-#include "movie.hpp"
-#include "player.hpp"
-#include "program_classes.hpp"
+#include "runtime/audio_sinks.hpp"
+#include "runtime/file_store_backend.hpp"
+#include "movie/layout.hpp"
+#include "game/main_timeline.hpp"
+#include "runtime/math.hpp"
+#include "movie/movie.hpp"
+#include "runtime/player.hpp"
+#include "program/program_classes.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "mixer.hpp"
+#include "runtime/mixer.hpp"
 
 namespace {
 

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "audio_engine.hpp"
-#include "audio_sinks.hpp"
-#include "file_store_backend.hpp"
-#include "fonts.hpp"
-#include "layout.hpp"
-#include "main_timeline.hpp"
-#include "movie.hpp"
-#include "player.hpp"
-#include "program_classes.hpp"
-#include "renderer.hpp"
-#include "voices.hpp"
+#include "runtime/audio_engine.hpp"
+#include "runtime/audio_sinks.hpp"
+#include "runtime/file_store_backend.hpp"
+#include "movie/fonts.hpp"
+#include "movie/layout.hpp"
+#include "game/main_timeline.hpp"
+#include "movie/movie.hpp"
+#include "runtime/player.hpp"
+#include "program/program_classes.hpp"
+#include "runtime/renderer.hpp"
+#include "game/voices.hpp"
 
 namespace {
 

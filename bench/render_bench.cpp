@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.hpp"
-#include "embedded_files.hpp"
-#include "renderer.hpp"
-#include "shape.hpp"
-#include "stage.hpp"
-#include "text.hpp"
+#include "runtime/bitmap.hpp"
+#include "cmake/embedded_files.hpp"
+#include "runtime/renderer.hpp"
+#include "runtime/shape.hpp"
+#include "runtime/stage.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 

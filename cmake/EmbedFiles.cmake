@@ -1,6 +1,6 @@
 # Embeds files into a target as read-only byte arrays, so the program runs
 # from any directory. Each file becomes a symbol pair reachable through
-# embedded_files.hpp as embedded::find("relative/path").
+# cmake/embedded_files.hpp as embedded::find("relative/path").
 function(dorv_embed_files target base_dir)
   set(asm "${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded.S")
   set(table "${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded_table.cpp")
@@ -18,8 +18,7 @@ function(dorv_embed_files target base_dir)
   endforeach()
   string(APPEND asm_text "    .section .note.GNU-stack,\"\",@progbits\n")
   file(GENERATE OUTPUT "${asm}" CONTENT "${asm_text}")
-  file(GENERATE OUTPUT "${table}" CONTENT "#include \"embedded_files.hpp\"\n#include <cstring>\n${decls}\nnamespace {\nstruct Entry { const char* path; const unsigned char* begin; const unsigned char* end; };\nconst Entry entries[] = {\n${entries}    {nullptr, nullptr, nullptr}};\n}\nnamespace embedded {\nstd::span<const std::uint8_t> find(std::string_view path) {\n  for (const Entry* e = entries; e->path; ++e)\n    if (path == e->path) return {e->begin, static_cast<std::size_t>(e->end - e->begin)};\n  return {};\n}\nstd::vector<std::string_view> list() {\n  std::vector<std::string_view> out;\n  for (const Entry* e = entries; e->path; ++e) out.emplace_back(e->path);\n  return out;\n}\n}\n")
+  file(GENERATE OUTPUT "${table}" CONTENT "#include \"cmake/embedded_files.hpp\"\n#include <cstring>\n${decls}\nnamespace {\nstruct Entry { const char* path; const unsigned char* begin; const unsigned char* end; };\nconst Entry entries[] = {\n${entries}    {nullptr, nullptr, nullptr}};\n}\nnamespace embedded {\nstd::span<const std::uint8_t> find(std::string_view path) {\n  for (const Entry* e = entries; e->path; ++e)\n    if (path == e->path) return {e->begin, static_cast<std::size_t>(e->end - e->begin)};\n  return {};\n}\nstd::vector<std::string_view> list() {\n  std::vector<std::string_view> out;\n  for (const Entry* e = entries; e->path; ++e) out.emplace_back(e->path);\n  return out;\n}\n}\n")
   set_source_files_properties("${asm}" PROPERTIES OBJECT_DEPENDS "${ARGN}")
   target_sources(${target} PRIVATE "${asm}" "${table}")
-  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/cmake")
 endfunction()

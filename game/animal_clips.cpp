@@ -1,8 +1,8 @@
-#include "animal_clips.hpp"
+#include "game/animal_clips.hpp"
 
-#include "frames.hpp"
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
+#include "movie/frames.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

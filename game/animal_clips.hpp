@@ -3,7 +3,7 @@
 // animation once when sent gotoAndPlay(1). Their last frames carry the same
 // script, which ends a showing: when the animal shown last finishes, the
 // turn goes to the player.
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "buttons.hpp"
+#include "game/buttons.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The two-frame buttons: frame 1 the normal look, frame 2 the highlighted
 // look. Each rests on the frame it is sent to; the root's handlers switch
 // the looks and act on clicks.
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 namespace game {
 

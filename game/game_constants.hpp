@@ -4,7 +4,7 @@
 // frames, labels and looks it sends clips to are the movie's (frames.hpp).
 // The names in capitals are the ones the game's rules are written with;
 // the rest follow the project's kName style.
-#include "frames.hpp"
+#include "movie/frames.hpp"
 
 namespace game {
 

@@ -3,10 +3,10 @@
 #include <iostream>
 #include <utility>
 
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
-#include "math.hpp"
-#include "voices.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
+#include "runtime/math.hpp"
+#include "game/voices.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 // The player's turn: each tap on an animal is judged against the sequence.
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The Menu button: the only way off the game screen. It detaches the game
 // (listeners, show timer) and saves nothing.
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

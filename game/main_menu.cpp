@@ -1,7 +1,7 @@
 // The main menu: the best score, New game, and Continue while a saved game
 // exists (its stored score above 0).
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

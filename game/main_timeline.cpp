@@ -1,6 +1,6 @@
 // The root timeline's construction, its display-field table and the
 // start-up splash.
-#include "main_timeline.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

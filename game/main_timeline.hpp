@@ -4,13 +4,13 @@
 // Members stay in the order the movie's code declares them.
 #include <memory>
 
-#include "event.hpp"
-#include "movie_clip.hpp"
-#include "shared_object.hpp"
-#include "sound.hpp"
-#include "text.hpp"
-#include "timer.hpp"
-#include "value.hpp"
+#include "runtime/event.hpp"
+#include "runtime/movie_clip.hpp"
+#include "runtime/shared_object.hpp"
+#include "runtime/sound.hpp"
+#include "runtime/text.hpp"
+#include "runtime/timer.hpp"
+#include "runtime/value.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "message_box.hpp"
+#include "game/message_box.hpp"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // The message box on the game screen: frame 1 the instructions, then the
 // answers to a tap, each on a labelled frame (movie/frames.hpp). Showing a
 // message is a gotoAndStop to its label; the box never plays.
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "register_game_classes.hpp"
+#include "game/register_game_classes.hpp"
 
-#include "animal_clips.hpp"
-#include "buttons.hpp"
-#include "main_timeline.hpp"
-#include "message_box.hpp"
-#include "voices.hpp"
+#include "game/animal_clips.hpp"
+#include "game/buttons.hpp"
+#include "game/main_timeline.hpp"
+#include "game/message_box.hpp"
+#include "game/voices.hpp"
 
 namespace game {
 

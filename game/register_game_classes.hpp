@@ -1,6 +1,6 @@
 #pragma once
 // Makes the game's classes known by the names the movie binds them to.
-#include "class_registry.hpp"
+#include "runtime/class_registry.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // Showing the sequence: one animal per show-timer tick while the phase is
 // "See"; the first tick of each showing saves the game.
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // The loading frame: open the store once per run and, on a first run, write
 // "no best score" and "no saved game".
-#include "game_constants.hpp"
-#include "main_timeline.hpp"
+#include "game/game_constants.hpp"
+#include "game/main_timeline.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The animals' voices: each class is the MP3 the movie binds to its name.
-#include "sound.hpp"
+#include "runtime/sound.hpp"
 
 namespace game {
 

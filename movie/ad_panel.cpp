@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "characters.hpp"
-#include "build_steps.hpp"
+#include "movie/characters.hpp"
+#include "movie/build_steps.hpp"
 
 namespace movie {
 

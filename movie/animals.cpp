@@ -4,10 +4,10 @@
 // on frame 2, to all three pictures stacked at depth 3.
 #include <initializer_list>
 
-#include "characters.hpp"
-#include "frames.hpp"
-#include "build_steps.hpp"
-#include "pictures.hpp"
+#include "movie/characters.hpp"
+#include "movie/frames.hpp"
+#include "movie/build_steps.hpp"
+#include "movie/pictures.hpp"
 
 namespace movie {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The steps of buildMovie(): each adds one part of the movie to the
 // library, and each has its own file.
-#include "library.hpp"
+#include "runtime/library.hpp"
 
 namespace movie {
 

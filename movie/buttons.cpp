@@ -1,9 +1,9 @@
 // The two-frame buttons: one design, three captions. Frame 1 is the normal
 // look, frame 2 the highlighted one; the light caption at depth 4 is the
 // same instance on both frames, so only the box and the dark copy change.
-#include "characters.hpp"
-#include "frames.hpp"
-#include "build_steps.hpp"
+#include "movie/characters.hpp"
+#include "movie/frames.hpp"
+#include "movie/build_steps.hpp"
 
 namespace movie {
 

@@ -1,4 +1,4 @@
-#include "characters.hpp"
+#include "movie/characters.hpp"
 
 namespace movie {
 

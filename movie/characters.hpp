@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "layout.hpp"
-#include "library.hpp"
+#include "movie/layout.hpp"
+#include "runtime/library.hpp"
 
 namespace movie {
 

@@ -1,11 +1,11 @@
-#include "fonts.hpp"
+#include "movie/fonts.hpp"
 
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "embedded_files.hpp"
+#include "cmake/embedded_files.hpp"
 
 namespace movie {
 

@@ -4,7 +4,7 @@
 // the machine.
 #include <memory>
 
-#include "font_library.hpp"
+#include "runtime/font_library.hpp"
 
 namespace movie {
 

@@ -8,9 +8,9 @@
 #include <array>
 #include <string_view>
 
-#include "fonts.hpp"
-#include "geometry.hpp"
-#include "text.hpp"
+#include "movie/fonts.hpp"
+#include "runtime/geometry.hpp"
+#include "runtime/text.hpp"
 
 namespace movie::layout {
 

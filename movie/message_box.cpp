@@ -1,9 +1,9 @@
 // The message box `log`: instructions in a tall border on frame 1, then one
 // labelled frame per message in a short border. The texts keep their line
 // breaks exactly as the movie stores them, CR and LF alike.
-#include "characters.hpp"
-#include "frames.hpp"
-#include "build_steps.hpp"
+#include "movie/characters.hpp"
+#include "movie/frames.hpp"
+#include "movie/build_steps.hpp"
 
 namespace movie {
 

@@ -1,6 +1,6 @@
-#include "movie.hpp"
+#include "movie/movie.hpp"
 
-#include "build_steps.hpp"
+#include "movie/build_steps.hpp"
 
 namespace movie {
 

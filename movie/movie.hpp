@@ -7,8 +7,8 @@
 // z_korova.
 #include <memory>
 
-#include "frames.hpp"
-#include "library.hpp"
+#include "movie/frames.hpp"
+#include "runtime/library.hpp"
 
 namespace movie {
 

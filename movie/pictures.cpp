@@ -1,9 +1,9 @@
-#include "pictures.hpp"
+#include "movie/pictures.hpp"
 
 #include <cstdio>
 #include <iostream>
 
-#include "embedded_files.hpp"
+#include "cmake/embedded_files.hpp"
 
 namespace movie {
 

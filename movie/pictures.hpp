@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.hpp"
-#include "layout.hpp"
+#include "runtime/bitmap.hpp"
+#include "movie/layout.hpp"
 
 namespace movie {
 

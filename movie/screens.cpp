@@ -2,10 +2,10 @@
 // 3 main menu, 4 game screen. The backdrop (depth 1) and the panel (depth
 // 24) come on frame 2 and are never removed, so they stay the same
 // instances whatever the game does with frames 3 and 4.
-#include "characters.hpp"
-#include "frames.hpp"
-#include "build_steps.hpp"
-#include "pictures.hpp"
+#include "movie/characters.hpp"
+#include "movie/frames.hpp"
+#include "movie/build_steps.hpp"
+#include "movie/pictures.hpp"
 
 namespace movie {
 

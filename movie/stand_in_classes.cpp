@@ -1,9 +1,9 @@
-#include "stand_in_classes.hpp"
+#include "movie/stand_in_classes.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 namespace movie {
 

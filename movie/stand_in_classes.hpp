@@ -5,7 +5,7 @@
 // the class name it stands for.
 #include <memory>
 
-#include "class_registry.hpp"
+#include "runtime/class_registry.hpp"
 
 namespace movie {
 

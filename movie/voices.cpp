@@ -2,8 +2,8 @@
 // class name to its MP3.
 #include <iostream>
 
-#include "embedded_files.hpp"
-#include "build_steps.hpp"
+#include "cmake/embedded_files.hpp"
+#include "movie/build_steps.hpp"
 
 namespace movie {
 

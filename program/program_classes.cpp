@@ -1,7 +1,7 @@
-#include "program_classes.hpp"
+#include "program/program_classes.hpp"
 
-#include "register_ad_panel_classes.hpp"
-#include "register_game_classes.hpp"
+#include "adpanel/register_ad_panel_classes.hpp"
+#include "game/register_game_classes.hpp"
 
 std::shared_ptr<const rt::ClassRegistry> programClasses() {
   // Filled once and never changed after, so every player may share it.

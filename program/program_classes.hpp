@@ -4,6 +4,6 @@
 // benchmarks all play the movie with this one registry.
 #include <memory>
 
-#include "class_registry.hpp"
+#include "runtime/class_registry.hpp"
 
 std::shared_ptr<const rt::ClassRegistry> programClasses();

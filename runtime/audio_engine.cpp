@@ -1,12 +1,12 @@
-#include "audio_engine.hpp"
+#include "runtime/audio_engine.hpp"
 
 #include <cxxabi.h>
 
 #include <cstdlib>
 #include <iostream>
 
-#include "audio_sinks.hpp"
-#include "mp3_decoder.hpp"
+#include "runtime/audio_sinks.hpp"
+#include "runtime/mp3_decoder.hpp"
 
 namespace rt {
 

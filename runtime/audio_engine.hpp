@@ -13,9 +13,9 @@
 #include <typeindex>
 #include <utility>
 
-#include "audio_sink.hpp"
-#include "mixer.hpp"
-#include "pcm.hpp"
+#include "runtime/audio_sink.hpp"
+#include "runtime/mixer.hpp"
+#include "runtime/pcm.hpp"
 
 namespace rt {
 

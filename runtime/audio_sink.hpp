@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "pcm.hpp"
+#include "runtime/pcm.hpp"
 
 namespace rt {
 

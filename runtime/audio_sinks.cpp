@@ -1,9 +1,9 @@
-#include "audio_sinks.hpp"
+#include "runtime/audio_sinks.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "mixer.hpp"
+#include "runtime/mixer.hpp"
 
 namespace rt {
 

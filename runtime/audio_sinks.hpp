@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "audio_sink.hpp"
+#include "runtime/audio_sink.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "bitmap.hpp"
+#include "runtime/bitmap.hpp"
 
 #include <cairo.h>
 

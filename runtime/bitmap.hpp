@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "display_object.hpp"
+#include "runtime/display_object.hpp"
 
 namespace rt {
 

@@ -1,6 +1,6 @@
-#include "class_registry.hpp"
+#include "runtime/class_registry.hpp"
 
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 namespace rt {
 

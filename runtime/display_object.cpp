@@ -1,10 +1,10 @@
-#include "display_object.hpp"
+#include "runtime/display_object.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 
-#include "stage.hpp"
+#include "runtime/stage.hpp"
 
 namespace rt {
 namespace {
@@ -71,17 +71,14 @@ bool DisplayObject::dispatchEvent(Event& event) {
   for (DisplayObject* p = parent_; p; p = p->parent_)
     ancestors.push_back(std::static_pointer_cast<EventDispatcher>(p->weak_from_this().lock()));
 
-  for (auto it = ancestors.rbegin(); it != ancestors.rend() && !propagationStopped(event); ++it) {
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
     setPhase(event, Event::Phase::Capturing, it->get());
     (*it)->invokeListeners(event, true);
   }
-  if (!propagationStopped(event)) {
-    setPhase(event, Event::Phase::AtTarget, this);
-    invokeListeners(event, false);
-  }
+  setPhase(event, Event::Phase::AtTarget, this);
+  invokeListeners(event, false);
   if (event.bubbles()) {
     for (auto& a : ancestors) {
-      if (propagationStopped(event)) break;
       setPhase(event, Event::Phase::Bubbling, a.get());
       a->invokeListeners(event, false);
     }

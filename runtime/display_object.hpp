@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "event_dispatcher.hpp"
-#include "geometry.hpp"
+#include "runtime/event_dispatcher.hpp"
+#include "runtime/geometry.hpp"
 
 namespace rt {
 

@@ -31,8 +31,6 @@ class Event {
     if (cancelable_) defaultPrevented_ = true;
   }
   bool isDefaultPrevented() const { return defaultPrevented_; }
-  void stopPropagation() { stopped_ = true; }
-  void stopImmediatePropagation() { stopped_ = stoppedImmediate_ = true; }
 
  private:
   friend class EventDispatcher;
@@ -41,8 +39,6 @@ class Event {
   bool bubbles_;
   bool cancelable_;
   bool defaultPrevented_ = false;
-  bool stopped_ = false;
-  bool stoppedImmediate_ = false;
   Phase phase_ = Phase::None;
   std::shared_ptr<EventDispatcher> target_;
   EventDispatcher* currentTarget_ = nullptr;

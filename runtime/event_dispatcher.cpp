@@ -1,11 +1,11 @@
-#include "event_dispatcher.hpp"
+#include "runtime/event_dispatcher.hpp"
 
 #include <algorithm>
 #include <atomic>
 #include <unordered_set>
 #include <utility>
 
-#include "services.hpp"
+#include "runtime/services.hpp"
 
 namespace rt {
 namespace {
@@ -64,10 +64,6 @@ void EventDispatcher::remove(const std::string& type, const ListenerKey& key, bo
   --liveListeners;
 }
 
-bool EventDispatcher::hasEventListener(const std::string& type) const {
-  return std::any_of(listeners_.begin(), listeners_.end(), [&](const auto& l) { return l->type == type; });
-}
-
 void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
   std::vector<std::shared_ptr<Listener>> snapshot;
   for (auto& l : listeners_)
@@ -79,13 +75,11 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     if (l->isWeak && l->weak.expired()) continue;
     event.currentTarget_ = this;
     l->call(event);
-    if (event.stoppedImmediate_) break;
   }
 }
 
 void EventDispatcher::beginDispatch(Event& event, std::shared_ptr<EventDispatcher> target) {
   event.target_ = std::move(target);
-  event.stopped_ = event.stoppedImmediate_ = false;
 }
 
 void EventDispatcher::setPhase(Event& event, Event::Phase phase, EventDispatcher* current) {

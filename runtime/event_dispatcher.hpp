@@ -12,8 +12,8 @@
 #include <typeindex>
 #include <vector>
 
-#include "event.hpp"
-#include "object.hpp"
+#include "runtime/event.hpp"
+#include "runtime/object.hpp"
 
 namespace rt {
 
@@ -45,7 +45,6 @@ class EventDispatcher : public Object {
     remove(type, makeKey(object, method), useCapture);
   }
 
-  bool hasEventListener(const std::string& type) const;
   std::size_t listenerCount() const { return listeners_.size(); }
   // Every registration alive in the process, for leak checks in long runs.
   static std::size_t liveListenerCount();
@@ -92,7 +91,6 @@ class EventDispatcher : public Object {
   void invokeListeners(Event& event, bool capturePhase);
   static void beginDispatch(Event& event, std::shared_ptr<EventDispatcher> target);
   static void setPhase(Event& event, Event::Phase phase, EventDispatcher* current);
-  static bool propagationStopped(const Event& event) { return event.stopped_; }
 
  private:
   struct Listener {

@@ -1,4 +1,4 @@
-#include "event_loop.hpp"
+#include "runtime/event_loop.hpp"
 
 #include <cstdio>
 #include <exception>

@@ -25,7 +25,7 @@
 #include <string_view>
 #include <utility>
 
-#include "clock.hpp"
+#include "runtime/clock.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "file_store_backend.hpp"
+#include "runtime/file_store_backend.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "store_backend.hpp"
+#include "runtime/store_backend.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "font_library.hpp"
+#include "runtime/font_library.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>

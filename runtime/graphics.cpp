@@ -1,4 +1,4 @@
-#include "graphics.hpp"
+#include "runtime/graphics.hpp"
 
 #include <cairo.h>
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "geometry.hpp"
+#include "runtime/geometry.hpp"
 
 namespace rt {
 

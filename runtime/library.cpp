@@ -1,11 +1,11 @@
-#include "library.hpp"
+#include "runtime/library.hpp"
 
 #include <iostream>
 
-#include "class_registry.hpp"
-#include "movie_clip.hpp"
-#include "shape.hpp"
-#include "svg_art.hpp"
+#include "runtime/class_registry.hpp"
+#include "runtime/movie_clip.hpp"
+#include "runtime/shape.hpp"
+#include "runtime/svg_art.hpp"
 
 namespace rt {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.hpp"
-#include "graphics.hpp"
-#include "text.hpp"
-#include "timeline.hpp"
+#include "runtime/bitmap.hpp"
+#include "runtime/graphics.hpp"
+#include "runtime/text.hpp"
+#include "runtime/timeline.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "math.hpp"
+#include "runtime/math.hpp"
 
 #include <cmath>
 #include <random>

@@ -1,4 +1,4 @@
-#include "mixer.hpp"
+#include "runtime/mixer.hpp"
 
 #include <algorithm>
 #include <array>

@@ -16,7 +16,7 @@
 #include <mutex>
 #include <vector>
 
-#include "pcm.hpp"
+#include "runtime/pcm.hpp"
 
 namespace rt {
 

@@ -1,12 +1,12 @@
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
 #include <iostream>
 
-#include "class_registry.hpp"
-#include "library.hpp"
+#include "runtime/class_registry.hpp"
+#include "runtime/library.hpp"
 
 namespace rt {
 

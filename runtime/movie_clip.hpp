@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "display_object.hpp"
-#include "field_table.hpp"
-#include "value.hpp"
+#include "runtime/display_object.hpp"
+#include "runtime/field_table.hpp"
+#include "runtime/value.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "mp3_decoder.hpp"
+#include "runtime/mp3_decoder.hpp"
 
 #include <mpg123.h>
 

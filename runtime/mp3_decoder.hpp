@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "pcm.hpp"
+#include "runtime/pcm.hpp"
 
 namespace rt {
 

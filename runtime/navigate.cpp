@@ -1,6 +1,6 @@
-#include "navigate.hpp"
+#include "runtime/navigate.hpp"
 
-#include "services.hpp"
+#include "runtime/services.hpp"
 
 namespace rt {
 

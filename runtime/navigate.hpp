@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "value.hpp"
+#include "runtime/value.hpp"
 
 namespace rt {
 

@@ -1,10 +1,10 @@
-#include "player.hpp"
+#include "runtime/player.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 
-#include "audio_engine.hpp"
+#include "runtime/audio_engine.hpp"
 
 namespace rt {
 namespace {
@@ -57,7 +57,6 @@ Player::~Player() {
   services_.uninstall();
 }
 
-Micros Player::frameDuration() const { return Micros(1'000'000 / stage_->frameRate()); }
 
 void Player::start() {
   auto symbol = config_.library->clip(config_.library->root());

@@ -24,17 +24,17 @@
 #include <memory>
 #include <string>
 
-#include "class_registry.hpp"
-#include "clock.hpp"
-#include "event_loop.hpp"
-#include "library.hpp"
-#include "movie_clip.hpp"
-#include "navigate.hpp"
-#include "pointer_input.hpp"
-#include "services.hpp"
-#include "stage.hpp"
-#include "stage_web_view.hpp"
-#include "store_backend.hpp"
+#include "runtime/class_registry.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/event_loop.hpp"
+#include "runtime/library.hpp"
+#include "runtime/movie_clip.hpp"
+#include "runtime/navigate.hpp"
+#include "runtime/pointer_input.hpp"
+#include "runtime/services.hpp"
+#include "runtime/stage.hpp"
+#include "runtime/stage_web_view.hpp"
+#include "runtime/store_backend.hpp"
 
 namespace rt {
 
@@ -68,7 +68,6 @@ class Player {
   Clock& clock() { return services_.clock(); }
   MovieClip* root() { return root_.get(); }
   std::uint64_t frameTicks() const { return ticks_; }
-  Micros frameDuration() const;
   PointerInput& pointer() { return pointer_; }
   const Library& library() const { return *config_.library; }
   const ClassRegistry& classes() const { return *config_.classes; }

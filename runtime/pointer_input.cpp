@@ -1,7 +1,7 @@
-#include "pointer_input.hpp"
+#include "runtime/pointer_input.hpp"
 
-#include "event.hpp"
-#include "stage.hpp"
+#include "runtime/event.hpp"
+#include "runtime/stage.hpp"
 
 namespace rt {
 namespace {

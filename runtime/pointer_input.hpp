@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "display_object.hpp"
+#include "runtime/display_object.hpp"
 
 namespace rt {
 

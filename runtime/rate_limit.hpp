@@ -4,7 +4,7 @@
 // page process died. Counts what it held back, so the next line can say so.
 #include <algorithm>
 
-#include "clock.hpp"
+#include "runtime/clock.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "renderer.hpp"
+#include "runtime/renderer.hpp"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -10,9 +10,9 @@
 #include <string>
 #include <unordered_map>
 
-#include "bitmap.hpp"
-#include "shape.hpp"
-#include "svg_art.hpp"
+#include "runtime/bitmap.hpp"
+#include "runtime/shape.hpp"
+#include "runtime/svg_art.hpp"
 
 namespace rt {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "font_library.hpp"
-#include "geometry.hpp"
-#include "stage.hpp"
-#include "text.hpp"
+#include "runtime/font_library.hpp"
+#include "runtime/geometry.hpp"
+#include "runtime/stage.hpp"
+#include "runtime/text.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;

@@ -1,9 +1,9 @@
-#include "services.hpp"
+#include "runtime/services.hpp"
 
-#include "audio_engine.hpp"
-#include "navigate.hpp"
-#include "shared_object.hpp"
-#include "stage_web_view.hpp"
+#include "runtime/audio_engine.hpp"
+#include "runtime/navigate.hpp"
+#include "runtime/shared_object.hpp"
+#include "runtime/stage_web_view.hpp"
 
 namespace rt {
 namespace {

@@ -16,8 +16,8 @@
 #include <memory>
 #include <vector>
 
-#include "clock.hpp"
-#include "event_loop.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/event_loop.hpp"
 
 namespace rt {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A vector drawing on the display list. Not a mouse target itself: inside a
 // clip it makes the clip the target.
-#include "display_object.hpp"
-#include "graphics.hpp"
+#include "runtime/display_object.hpp"
+#include "runtime/graphics.hpp"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "shared_object.hpp"
+#include "runtime/shared_object.hpp"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "services.hpp"
+#include "runtime/services.hpp"
 
 namespace rt {
 namespace {

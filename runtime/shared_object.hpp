@@ -17,10 +17,10 @@
 #include <memory>
 #include <string>
 
-#include "event_dispatcher.hpp"
-#include "file_store_backend.hpp"
-#include "store_backend.hpp"
-#include "value.hpp"
+#include "runtime/event_dispatcher.hpp"
+#include "runtime/file_store_backend.hpp"
+#include "runtime/store_backend.hpp"
+#include "runtime/value.hpp"
 
 namespace rt {
 
@@ -84,7 +84,6 @@ class SharedObjectStore {
   // lives in memory only.
   std::shared_ptr<SharedObject> getLocal(const std::string& name);
 
-  StoreBackend& backend() { return *backend_; }
 
   // 1 to 100 characters of [A-Za-z0-9_.-], not starting with '.'.
   static bool validName(const std::string& name);

@@ -1,11 +1,11 @@
-#include "sound.hpp"
+#include "runtime/sound.hpp"
 
 #include <atomic>
 #include <iostream>
 #include <typeindex>
 
-#include "audio_engine.hpp"
-#include "services.hpp"
+#include "runtime/audio_engine.hpp"
+#include "runtime/services.hpp"
 
 namespace rt {
 

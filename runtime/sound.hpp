@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "event_dispatcher.hpp"
-#include "pcm.hpp"
-#include "value.hpp"
+#include "runtime/event_dispatcher.hpp"
+#include "runtime/pcm.hpp"
+#include "runtime/value.hpp"
 
 namespace rt {
 

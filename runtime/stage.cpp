@@ -1,4 +1,4 @@
-#include "stage.hpp"
+#include "runtime/stage.hpp"
 
 namespace rt {
 

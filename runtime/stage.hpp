@@ -3,7 +3,7 @@
 // background colour, and the record of what must be redrawn.
 #include <vector>
 
-#include "display_object.hpp"
+#include "runtime/display_object.hpp"
 
 namespace rt {
 

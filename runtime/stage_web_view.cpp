@@ -1,8 +1,8 @@
-#include "stage_web_view.hpp"
+#include "runtime/stage_web_view.hpp"
 
 #include <algorithm>
 
-#include "services.hpp"
+#include "runtime/services.hpp"
 
 namespace rt {
 

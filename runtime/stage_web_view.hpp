@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "event_dispatcher.hpp"
-#include "geometry.hpp"
+#include "runtime/event_dispatcher.hpp"
+#include "runtime/geometry.hpp"
 
 namespace rt {
 
@@ -54,7 +54,6 @@ class StageWebView : public EventDispatcher {
   // once and says whether a listener prevented it.
   bool backendLocationChanging(const std::string& location);
 
-  WebViewBackend* backend() const { return backend_.get(); }
 
  private:
   friend class Services;     // forgets us when it ends before we do

@@ -3,7 +3,7 @@
 // and only within `window` of it. A web view's page may ask for anything at
 // any time; what reaches outside the program (the system browser) waits
 // for a tap like this.
-#include "clock.hpp"
+#include "runtime/clock.hpp"
 
 namespace rt {
 

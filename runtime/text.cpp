@@ -1,4 +1,4 @@
-#include "text.hpp"
+#include "runtime/text.hpp"
 
 namespace rt {
 

@@ -6,7 +6,7 @@
 // its box: what does not fit is cut off at the box's edge.
 #include <string>
 
-#include "display_object.hpp"
+#include "runtime/display_object.hpp"
 
 namespace rt {
 

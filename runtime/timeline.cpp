@@ -1,4 +1,4 @@
-#include "timeline.hpp"
+#include "runtime/timeline.hpp"
 
 #include <algorithm>
 #include <map>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry.hpp"
+#include "runtime/geometry.hpp"
 
 namespace rt {
 

@@ -1,9 +1,9 @@
-#include "timer.hpp"
+#include "runtime/timer.hpp"
 
 #include <atomic>
 #include <cmath>
 
-#include "services.hpp"
+#include "runtime/services.hpp"
 
 namespace rt {
 namespace {

@@ -2,8 +2,8 @@
 // Timers on the event loop of the player running when they are made (see
 // services.hpp); one made with no player running never ticks. Ticks fall on exact multiples
 // of the delay after start, however late a handler runs.
-#include "event_dispatcher.hpp"
-#include "event_loop.hpp"
+#include "runtime/event_dispatcher.hpp"
+#include "runtime/event_loop.hpp"
 
 namespace rt {
 

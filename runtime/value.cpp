@@ -1,4 +1,4 @@
-#include "value.hpp"
+#include "runtime/value.hpp"
 
 #include <locale.h>
 #include <stdlib.h>

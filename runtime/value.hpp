@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "object.hpp"
+#include "runtime/object.hpp"
 
 namespace rt {
 

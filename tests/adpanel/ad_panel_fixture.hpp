@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "ad_panel.hpp"
-#include "ad_panel_constants.hpp"
-#include "program_session.hpp"
-#include "temp_dir.hpp"
+#include "adpanel/ad_panel.hpp"
+#include "adpanel/ad_panel_constants.hpp"
+#include "tests/support/program_session.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // The panel's four states: where it stands together with its re-show timer.
 enum class PanelState { Loading, Shown, Closed, ShownEarly };

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "ad_panel_fixture.hpp"
+#include "tests/adpanel/ad_panel_fixture.hpp"
 
 TEST_F(AdPanelTest, StartsHiddenWhileTheAdPageLoadsOffStage) {
   EXPECT_EQ(view().loads, std::vector<std::string>{std::string(adpanel::AD_PAGE_URL)});

@@ -3,7 +3,7 @@
 // the animals beneath, and once it is gone they must again.
 #include <vector>
 
-#include "ad_panel_fixture.hpp"
+#include "tests/adpanel/ad_panel_fixture.hpp"
 
 namespace {
 struct ClickCounter {

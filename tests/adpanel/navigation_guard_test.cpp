@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ad_panel_fixture.hpp"
+#include "tests/adpanel/ad_panel_fixture.hpp"
 
 TEST_F(AdPanelTest, OnlyTheAdPageItselfPassesTheGuard) {
   const std::string page(adpanel::AD_PAGE_URL);

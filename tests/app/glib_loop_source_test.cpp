@@ -3,7 +3,7 @@
 // that a due task runs, followed by the redraw hook, in one dispatch. Each
 // test walks the default main context through one iteration by hand, on a
 // virtual clock, so nothing sleeps.
-#include "glib_loop_source.hpp"
+#include "app/glib_loop_source.hpp"
 
 #include <glib.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The letterbox: the stage scaled uniformly into the window, centred, bars
 // on the sides it does not fill; pointer positions back to the stage, and
 // damaged stage areas out to whole widget pixels.
-#include "letterbox.hpp"
+#include "app/letterbox.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "movie_clip.hpp"
-#include "pointer_input.hpp"
-#include "shape.hpp"
-#include "stage.hpp"
-#include "touch_follower.hpp"
+#include "runtime/movie_clip.hpp"
+#include "runtime/pointer_input.hpp"
+#include "runtime/shape.hpp"
+#include "runtime/stage.hpp"
+#include "app/touch_follower.hpp"
 
 namespace {
 

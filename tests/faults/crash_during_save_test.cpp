@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "shared_object.hpp"
-#include "temp_dir.hpp"
+#include "runtime/shared_object.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 

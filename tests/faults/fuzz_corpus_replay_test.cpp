@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "../fuzz/browser_link_check.hpp"
-#include "../fuzz/mp3_bytes_check.hpp"
-#include "../fuzz/navigation_guard_check.hpp"
-#include "../fuzz/store_file_check.hpp"
-#include "../fuzz/value_rules_check.hpp"
-#include "temp_dir.hpp"
+#include "tests/fuzz/browser_link_check.hpp"
+#include "tests/fuzz/mp3_bytes_check.hpp"
+#include "tests/fuzz/navigation_guard_check.hpp"
+#include "tests/fuzz/store_file_check.hpp"
+#include "tests/fuzz/value_rules_check.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "program_session.hpp"
+#include "tests/support/program_session.hpp"
 
 namespace faults {
 

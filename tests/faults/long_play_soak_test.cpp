@@ -16,12 +16,12 @@
 #include <random>
 #include <string>
 
-#include "display_object.hpp"
-#include "event_dispatcher.hpp"
-#include "game_play.hpp"
-#include "math.hpp"
-#include "temp_dir.hpp"
-#include "timer.hpp"
+#include "runtime/display_object.hpp"
+#include "runtime/event_dispatcher.hpp"
+#include "tests/faults/game_play.hpp"
+#include "runtime/math.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "runtime/timer.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DORV_SANITIZED 1

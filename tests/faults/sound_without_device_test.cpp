@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "mixer.hpp"
+#include "runtime/mixer.hpp"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "child_process.hpp"
-#include "game_play.hpp"
-#include "temp_dir.hpp"
+#include "tests/faults/child_process.hpp"
+#include "tests/faults/game_play.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <string>
 
-#include "child_process.hpp"
-#include "game_play.hpp"
-#include "shared_object.hpp"
-#include "temp_dir.hpp"
-#include "value.hpp"
+#include "tests/faults/child_process.hpp"
+#include "tests/faults/game_play.hpp"
+#include "runtime/shared_object.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "runtime/value.hpp"
 
 namespace faults {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "web_link.hpp"
+#include "app/web_link.hpp"
 
 namespace fuzz {
 

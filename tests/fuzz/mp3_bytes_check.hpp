@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "mp3_decoder.hpp"
+#include "runtime/mp3_decoder.hpp"
 
 namespace fuzz {
 

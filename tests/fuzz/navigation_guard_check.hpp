@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "ad_panel.hpp"
-#include "ad_panel_constants.hpp"
-#include "main_timeline.hpp"
-#include "movie.hpp"
-#include "program_classes.hpp"
-#include "test_player.hpp"
+#include "adpanel/ad_panel.hpp"
+#include "adpanel/ad_panel_constants.hpp"
+#include "game/main_timeline.hpp"
+#include "movie/movie.hpp"
+#include "program/program_classes.hpp"
+#include "tests/support/test_player.hpp"
 
 namespace fuzz {
 

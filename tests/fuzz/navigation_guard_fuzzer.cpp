@@ -1,6 +1,6 @@
-#include "fuzz_main.hpp"
-#include "navigation_guard_check.hpp"
-#include "store_file_check.hpp"
+#include "tests/fuzz/fuzz_main.hpp"
+#include "tests/fuzz/navigation_guard_check.hpp"
+#include "tests/fuzz/store_file_check.hpp"
 
 namespace {
 // One program for the whole run, as the panel lives for the whole run.

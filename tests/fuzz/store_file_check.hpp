@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "shared_object.hpp"
-#include "value.hpp"
+#include "runtime/shared_object.hpp"
+#include "runtime/value.hpp"
 
 namespace fuzz {
 

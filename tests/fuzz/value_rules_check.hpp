@@ -11,9 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "fuzz_input.hpp"
-#include "language_reference.hpp"
-#include "value.hpp"
+#include "tests/fuzz/fuzz_input.hpp"
+#include "tests/fuzz/language_reference.hpp"
+#include "runtime/value.hpp"
 
 namespace fuzz {
 

@@ -2,10 +2,10 @@
 // clips on their own: resting on frame 1, and the end-of-show check.
 #include <gtest/gtest.h>
 
-#include "animal_clips.hpp"
-#include "program_session.hpp"
-#include "register_game_classes.hpp"
-#include "voices.hpp"
+#include "game/animal_clips.hpp"
+#include "tests/support/program_session.hpp"
+#include "game/register_game_classes.hpp"
+#include "game/voices.hpp"
 
 namespace game_test {
 namespace {

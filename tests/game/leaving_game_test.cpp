@@ -2,8 +2,8 @@
 // any number of visits leaves one show timer and one judge per tap.
 #include <gtest/gtest.h>
 
-#include "program_session.hpp"
-#include "math.hpp"
+#include "tests/support/program_session.hpp"
+#include "runtime/math.hpp"
 
 namespace game_test {
 namespace {

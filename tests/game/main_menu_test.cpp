@@ -2,7 +2,7 @@
 // while a saved game exists.
 #include <gtest/gtest.h>
 
-#include "program_session.hpp"
+#include "tests/support/program_session.hpp"
 
 namespace game_test {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "program_session.hpp"
+#include "tests/support/program_session.hpp"
 
 namespace game_test {
 

@@ -20,8 +20,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "math.hpp"
-#include "player_trace.hpp"
+#include "runtime/math.hpp"
+#include "tests/game/player_trace.hpp"
 
 namespace game_test {
 namespace {

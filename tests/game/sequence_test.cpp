@@ -2,8 +2,8 @@
 // the stored length.
 #include <gtest/gtest.h>
 
-#include "program_session.hpp"
-#include "math.hpp"
+#include "tests/support/program_session.hpp"
+#include "runtime/math.hpp"
 
 namespace game_test {
 namespace {

@@ -2,8 +2,8 @@
 // virtual clock, and which values select an animal.
 #include <gtest/gtest.h>
 
-#include "program_session.hpp"
-#include "math.hpp"
+#include "tests/support/program_session.hpp"
+#include "runtime/math.hpp"
 
 namespace game_test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer.hpp"
+#include "runtime/renderer.hpp"
 
 namespace {
 

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.hpp"
-#include "layout.hpp"
-#include "movie.hpp"
-#include "pictures.hpp"
-#include "shape.hpp"
-#include "stand_in_classes.hpp"
-#include "svg_art.hpp"
-#include "temp_dir.hpp"
-#include "test_player.hpp"
-#include "text.hpp"
+#include "runtime/bitmap.hpp"
+#include "movie/layout.hpp"
+#include "movie/movie.hpp"
+#include "movie/pictures.hpp"
+#include "runtime/shape.hpp"
+#include "movie/stand_in_classes.hpp"
+#include "runtime/svg_art.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_player.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <memory>
 #include <string>
 
-#include "bitmap.hpp"
-#include "fonts.hpp"
-#include "layout.hpp"
-#include "movie.hpp"
-#include "pictures.hpp"
-#include "renderer.hpp"
-#include "stand_in_classes.hpp"
-#include "temp_dir.hpp"
-#include "test_player.hpp"
+#include "runtime/bitmap.hpp"
+#include "movie/fonts.hpp"
+#include "movie/layout.hpp"
+#include "movie/movie.hpp"
+#include "movie/pictures.hpp"
+#include "runtime/renderer.hpp"
+#include "movie/stand_in_classes.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_player.hpp"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
-#include "display_object.hpp"
-#include "library.hpp"
-#include "stage.hpp"
-#include "temp_dir.hpp"
-#include "test_player.hpp"
-#include "timer.hpp"
+#include "runtime/display_object.hpp"
+#include "runtime/library.hpp"
+#include "runtime/stage.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_player.hpp"
+#include "runtime/timer.hpp"
 
 namespace {
 

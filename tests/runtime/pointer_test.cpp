@@ -1,13 +1,13 @@
 // The pointer path: stage coordinates -> hit test -> mouse events.
 #include <gtest/gtest.h>
 
-#include "bitmap.hpp"
-#include "shape.hpp"
-#include "stage.hpp"
-#include "stage_web_view.hpp"
-#include "movie_clip.hpp"
-#include "pointer_input.hpp"
-#include "text.hpp"
+#include "runtime/bitmap.hpp"
+#include "runtime/shape.hpp"
+#include "runtime/stage.hpp"
+#include "runtime/stage_web_view.hpp"
+#include "runtime/movie_clip.hpp"
+#include "runtime/pointer_input.hpp"
+#include "runtime/text.hpp"
 
 namespace {
 

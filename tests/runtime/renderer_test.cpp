@@ -1,6 +1,6 @@
 // The renderer on small hand-built stages, checked pixel by pixel, and the
 // private font library it lays texts out with.
-#include "renderer.hpp"
+#include "runtime/renderer.hpp"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -21,12 +21,12 @@
 #include <string>
 #include <vector>
 
-#include "bitmap.hpp"
-#include "shape.hpp"
-#include "stage.hpp"
-#include "svg_art.hpp"
-#include "temp_dir.hpp"
-#include "text.hpp"
+#include "runtime/bitmap.hpp"
+#include "runtime/shape.hpp"
+#include "runtime/stage.hpp"
+#include "runtime/svg_art.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "runtime/text.hpp"
 
 namespace rt {
 namespace {

@@ -2,11 +2,11 @@
 // resumes on the same grid when something moves again.
 #include <gtest/gtest.h>
 
-#include "event_loop.hpp"
-#include "library.hpp"
-#include "temp_dir.hpp"
-#include "test_player.hpp"
-#include "timer.hpp"
+#include "runtime/event_loop.hpp"
+#include "runtime/library.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_player.hpp"
+#include "runtime/timer.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shared_object.hpp"
+#include "runtime/shared_object.hpp"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

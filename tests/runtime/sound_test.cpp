@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "audio_engine.hpp"
-#include "audio_sinks.hpp"
-#include "mixer.hpp"
-#include "mp3_decoder.hpp"
-#include "services.hpp"
-#include "sound.hpp"
+#include "runtime/audio_engine.hpp"
+#include "runtime/audio_sinks.hpp"
+#include "runtime/mixer.hpp"
+#include "runtime/mp3_decoder.hpp"
+#include "runtime/services.hpp"
+#include "runtime/sound.hpp"
 
 namespace {
 

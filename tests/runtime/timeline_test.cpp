@@ -2,9 +2,9 @@
 // and instance identity, on the virtual clock.
 #include <gtest/gtest.h>
 
-#include "shape.hpp"
-#include "temp_dir.hpp"
-#include "test_player.hpp"
+#include "runtime/shape.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_player.hpp"
 
 namespace {
 

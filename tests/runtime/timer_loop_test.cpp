@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "library.hpp"
-#include "shape.hpp"
-#include "temp_dir.hpp"
-#include "test_player.hpp"
-#include "timer.hpp"
+#include "runtime/library.hpp"
+#include "runtime/shape.hpp"
+#include "tests/support/temp_dir.hpp"
+#include "tests/support/test_player.hpp"
+#include "runtime/timer.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "value.hpp"
+#include "runtime/value.hpp"
 
 using rt::Value;
 

@@ -3,8 +3,8 @@
 // the rate of lines and reloads a page can cause. On the virtual clock.
 #include <gtest/gtest.h>
 
-#include "rate_limit.hpp"
-#include "tap_window.hpp"
+#include "runtime/rate_limit.hpp"
+#include "runtime/tap_window.hpp"
 
 namespace {
 

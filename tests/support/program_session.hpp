@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "game_constants.hpp"
-#include "layout.hpp"
-#include "main_timeline.hpp"
-#include "movie.hpp"
-#include "program_classes.hpp"
-#include "test_player.hpp"
+#include "game/game_constants.hpp"
+#include "movie/layout.hpp"
+#include "game/main_timeline.hpp"
+#include "movie/movie.hpp"
+#include "program/program_classes.hpp"
+#include "tests/support/test_player.hpp"
 
 inline std::shared_ptr<const rt::Library> movieLibrary() {
   static const std::shared_ptr<const rt::Library> library = movie::buildMovie();

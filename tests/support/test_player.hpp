@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <memory>
 
-#include "audio_sinks.hpp"
-#include "file_store_backend.hpp"
-#include "player.hpp"
+#include "runtime/audio_sinks.hpp"
+#include "runtime/file_store_backend.hpp"
+#include "runtime/player.hpp"
 
 class TestPlayer {
  public:

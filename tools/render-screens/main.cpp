@@ -8,14 +8,14 @@
 #include <set>
 #include <string>
 
-#include "clock.hpp"
-#include "file_store_backend.hpp"
-#include "movie.hpp"
-#include "fonts.hpp"
-#include "player.hpp"
-#include "renderer.hpp"
-#include "screen_shots.hpp"
-#include "stand_in_classes.hpp"
+#include "runtime/clock.hpp"
+#include "runtime/file_store_backend.hpp"
+#include "movie/movie.hpp"
+#include "movie/fonts.hpp"
+#include "runtime/player.hpp"
+#include "runtime/renderer.hpp"
+#include "tools/render-screens/screen_shots.hpp"
+#include "movie/stand_in_classes.hpp"
 
 namespace fs = std::filesystem;
 

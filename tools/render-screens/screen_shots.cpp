@@ -1,8 +1,8 @@
-#include "screen_shots.hpp"
+#include "tools/render-screens/screen_shots.hpp"
 
 #include <memory>
 
-#include "movie.hpp"
+#include "movie/movie.hpp"
 
 namespace render_screens {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "movie_clip.hpp"
+#include "runtime/movie_clip.hpp"
 
 namespace render_screens {
 
