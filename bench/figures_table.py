@@ -51,7 +51,7 @@ def main():
                   f"({b['levels']:.0f} levels, {b['frame_ticks']:.0f} frame ticks) | 600 s of play | "
                   f"{b['x_realtime']:,.0f} × real time |")
     for voice in ("z_cat", "z_lion", "z_dog", "z_korova"):
-        b = movie.get(f"BM_PlayToFirstAudibleSample<{voice}>")
+        b = movie.get(f"BM_PlayToFirstAudibleSample<game::{voice}>")
         if b:
             f = b["frames_to_sound"]
             print(f"| `play` to the first audible sample (-60 dBFS) leaving the mixer, {voice} | {f:.0f} to "
