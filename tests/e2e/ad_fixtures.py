@@ -62,6 +62,23 @@ def free_port():
         return s.getsockname()[1]
 
 
+class PageHandler(http.server.BaseHTTPRequestHandler):
+    """A quiet request handler with one way to answer: a status, a body
+    (HTML unless told), and any further headers."""
+
+    def answer(self, status, body, content_type="text/html; charset=utf-8", headers=()):
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in headers:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
 class AdProxy:
     """A proxy in name only: it answers the panel's address with our page
     (after `delay` seconds, with `status`), the page's frames with theirs,
@@ -73,7 +90,7 @@ class AdProxy:
         self.status = status
         proxy = self
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(PageHandler):
             def do_GET(self):
                 proxy.requests.append(self.path)
                 if self.path == AD_PAGE_URL:
@@ -83,14 +100,7 @@ class AdProxy:
                     body, status = FRAME_PAGES[self.path].encode(), 200
                 else:
                     body, status = b"not here", 404
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                self.end_headers()
-                self.wfile.write(body)
-
-            def log_message(self, *args):
-                pass
+                self.answer(status, body)
 
         self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
         self.port = self.server.server_address[1]

@@ -41,17 +41,8 @@ class FaultyAdServer:
         self.release = threading.Event()  # lets a silent answer go at the end
         server = self
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(ad.PageHandler):
             protocol_version = "HTTP/1.1"
-
-            def answer(self, status, body, headers=()):
-                self.send_response(status)
-                self.send_header("Content-Type", "text/html; charset=utf-8")
-                self.send_header("Content-Length", str(len(body)))
-                for name, value in headers:
-                    self.send_header(name, value)
-                self.end_headers()
-                self.wfile.write(body)
 
             def do_GET(self):
                 server.requests.append(self.path)
@@ -75,13 +66,10 @@ class FaultyAdServer:
                     self.connection.shutdown(socket.SHUT_RDWR)
                     self.close_connection = True
                 elif server.mode == "redirect":
-                    self.answer(302, b"", [("Location", ELSEWHERE_URL)])
+                    self.answer(302, b"", headers=[("Location", ELSEWHERE_URL)])
                 else:  # moves-away
                     script = f'<script>setTimeout(function () {{ location.href = "{ELSEWHERE_URL}"; }}, 1000);</script>'
                     self.answer(200, coloured_page(ad.PAGE_COLOUR, script).encode())
-
-            def log_message(self, *args):
-                pass
 
         class Server(http.server.ThreadingHTTPServer):
             daemon_threads = True

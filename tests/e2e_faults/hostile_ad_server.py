@@ -131,17 +131,8 @@ class HostileAdServer:
         self.reports = []  # (what, value) the dialogs page reported
         server = self
 
-        class Handler(http.server.BaseHTTPRequestHandler):
+        class Handler(ad.PageHandler):
             protocol_version = "HTTP/1.1"
-
-            def answer(self, status, body, content_type="text/html; charset=utf-8", headers=()):
-                self.send_response(status)
-                self.send_header("Content-Type", content_type)
-                self.send_header("Content-Length", str(len(body)))
-                for name, value in headers:
-                    self.send_header(name, value)
-                self.end_headers()
-                self.wfile.write(body)
 
             def do_GET(self):
                 server.requests.append(self.path)
@@ -164,9 +155,6 @@ class HostileAdServer:
                     self.answer(204, b"")
                 else:
                     self.answer(200, (f'<html><body style="background:rgb{FAIL_COLOUR}"></body></html>').encode())
-
-            def log_message(self, *args):
-                pass
 
         class Server(http.server.ThreadingHTTPServer):
             daemon_threads = True
