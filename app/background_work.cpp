@@ -102,4 +102,16 @@ void BackgroundWork::post(Job job) {
 
 void BackgroundWork::later(MainLoopStep step) { handOver(state_, std::move(step)); }
 
+void BackgroundWork::inTurns(std::vector<MainLoopStep> steps) {
+  if (steps.empty()) return;
+  auto rest = std::make_shared<std::vector<MainLoopStep>>(std::move(steps));
+  // Whatever is left is dropped with this, like any later step.
+  later([this, rest] {
+    MainLoopStep first = std::move(rest->front());
+    rest->erase(rest->begin());
+    if (first) first();
+    inTurns(std::move(*rest));
+  });
+}
+
 }  // namespace app

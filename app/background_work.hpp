@@ -9,6 +9,7 @@
 // its owner is gone; what the main loop had not run yet is dropped.
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace app {
 
@@ -28,6 +29,8 @@ class BackgroundWork {
   // Runs `step` on the main loop on a later turn, after input and redraws
   // (an idle step), unless this is gone by then.
   void later(MainLoopStep step);
+  // Runs `steps` one after the other, each on a later turn of its own.
+  void inTurns(std::vector<MainLoopStep> steps);
 
   struct State;
 

@@ -14,7 +14,9 @@ class DeferredView : public rt::WebViewBackend {
   DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebViews::State> state);
   ~DeferredView() override;
 
+  // A later placement replaces an earlier one, so only the last is kept.
   void setPlacement(rt::Stage* stage, const rt::Rectangle& viewPort) override {
+    placement_.reset();
     if (real_) return real_->setPlacement(stage, viewPort);
     placement_ = Placement{stage, viewPort};
   }
@@ -26,8 +28,9 @@ class DeferredView : public rt::WebViewBackend {
     url_ = url;
   }
 
-  void becomeReal(rt::WebViewBackendFactory& factory) {
-    real_ = factory.create(owner_);
+  void becomeReal(rt::WebViewBackendFactory& factory) { real_ = factory.create(owner_); }
+
+  void placePending() {
     if (real_ && placement_) real_->setPlacement(placement_->stage, placement_->viewPort);
     placement_.reset();
   }
@@ -56,6 +59,7 @@ struct DeferredWebViews::State {
   std::shared_ptr<rt::WebViewBackendFactory> real;
   bool started = false;
   std::vector<DeferredView*> waiting;
+  std::vector<DeferredView*> toPlace;
   std::vector<DeferredView*> toLoad;
 };
 
@@ -70,6 +74,7 @@ DeferredView::DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebV
 
 DeferredView::~DeferredView() {
   std::erase(state_->waiting, this);
+  std::erase(state_->toPlace, this);
   std::erase(state_->toLoad, this);
 }
 
@@ -88,7 +93,12 @@ void DeferredWebViews::start(std::shared_ptr<rt::WebViewBackendFactory> real) {
   auto waiting = std::exchange(state_->waiting, {});
   if (!state_->real) return;
   for (DeferredView* v : waiting) v->becomeReal(*state_->real);
+  state_->toPlace = waiting;
   state_->toLoad = std::move(waiting);
+}
+
+void DeferredWebViews::placeViews() {
+  for (DeferredView* v : std::exchange(state_->toPlace, {})) v->placePending();
 }
 
 void DeferredWebViews::loadPages() {

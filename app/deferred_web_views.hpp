@@ -3,8 +3,9 @@
 // its web and network processes) takes longer than the rest of the game's
 // start, so the program shows its menu first. Until `start()`, a view only
 // remembers where it is placed and what it is to load; `start()` makes the
-// real views and places them, and `loadPages()` hands each the page it is
-// to load (two steps, as each takes a good part of a frame tick). Scripts cannot tell: a
+// real views, `placeViews()` places them there and `loadPages()` hands each
+// the page it is to load (three steps, as each takes a good part of a frame
+// tick). Scripts cannot tell: a
 // view's news (a finished load, a location change) comes later on the
 // event loop either way.
 #include <memory>
@@ -26,6 +27,8 @@ class DeferredWebViews : public rt::WebViewBackendFactory {
   // later are real at once. Null: there are no real views, and every view
   // shows nothing for good. Only the first call does anything.
   void start(std::shared_ptr<rt::WebViewBackendFactory> real);
+  // Places the real views where they were asked to be before `start`.
+  void placeViews();
   // Loads in the real views the pages asked for before `start`.
   void loadPages();
   bool started() const;

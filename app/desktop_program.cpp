@@ -2,9 +2,11 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/audio_engine.hpp"
 #include "runtime/audio_sink.hpp"
@@ -153,27 +155,24 @@ void DesktopProgram::startServices() {
   });
 }
 
-// WebKit's own start, then the web context, then the views, then the pages
-// they are to show: each on a turn of its own, as each takes a good part of
-// a frame tick.
+// WebKit's own start, then the web context, then the views, where they are
+// placed and the pages they are to show: each on a turn of its own, as each
+// takes a good part of a frame tick.
 void DesktopProgram::startWebViews(ProgramModule& webkit) {
-  auto step = reinterpret_cast<StartWebKitStep>(webkit.entry("dorvelinka_webkit_start_step"));
+  auto starting = reinterpret_cast<const StartWebKitStep*>(webkit.entry("dorvelinka_webkit_start_steps"));
   auto make = reinterpret_cast<MakeWebViews>(webkit.entry("dorvelinka_webkit_web_views"));
-  if (!step || !make) {
+  if (!starting || !make) {
     sayWithout("no web view", webkit.error);
     webViews_->start(nullptr);
     return;
   }
-  startWebKitStep(step, make, 0);
-}
-
-void DesktopProgram::startWebKitStep(StartWebKitStep step, MakeWebViews make, int k) {
-  if (step(k)) return background_->later([=, this] { startWebKitStep(step, make, k + 1); });
-  std::shared_ptr<rt::WebViewBackendFactory> real(make(window_.get(), links_, &clock_));
-  background_->later([this, real] {
-    webViews_->start(real);
-    background_->later([this] { webViews_->loadPages(); });
-  });
+  std::vector<BackgroundWork::MainLoopStep> steps(starting, std::find(starting, starting + 16, nullptr));
+  auto real = std::make_shared<std::shared_ptr<rt::WebViewBackendFactory>>();
+  steps.push_back([this, make, real] { real->reset(make(window_.get(), links_, &clock_)); });
+  steps.push_back([this, real] { webViews_->start(*real); });
+  steps.push_back([this] { webViews_->placeViews(); });
+  steps.push_back([this] { webViews_->loadPages(); });
+  background_->inTurns(std::move(steps));
 }
 
 }  // namespace app

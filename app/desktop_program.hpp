@@ -43,9 +43,8 @@ class DesktopProgram {
   static gboolean startAnyway(gpointer self);
   void startServices();
   void startWebViews(ProgramModule& webkit);
-  using StartWebKitStep = bool (*)(int);
+  using StartWebKitStep = void (*)();
   using MakeWebViews = rt::WebViewBackendFactory* (*)(StageWindow*, std::shared_ptr<LinkPermission>, const rt::Clock*);
-  void startWebKitStep(StartWebKitStep step, MakeWebViews make, int k);
 
   rt::MonotonicClock clock_;
   std::unique_ptr<rt::Renderer> renderer_;

@@ -36,22 +36,21 @@ extern "C" __attribute__((visibility("default"))) void dorvelinka_webkit_prepare
   if (display != EGL_NO_DISPLAY) eglInitialize(display, nullptr, nullptr);
 }
 
-// WebKit's own start on the main thread, in steps that each fit in a frame
-// tick: setting up its classes starts JavaScriptCore and its heap. Returns
-// false once there is nothing left to do before the web views are made.
-extern "C" __attribute__((visibility("default"))) bool dorvelinka_webkit_start_step(int step) {
-  switch (step) {
-    case 0:
-      g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT));
-      return true;
-    case 1:
-      for (GType type : {WEBKIT_TYPE_WEBSITE_DATA_MANAGER, WEBKIT_TYPE_WEB_VIEW, WEBKIT_TYPE_SETTINGS})
-        g_type_class_unref(g_type_class_ref(type));
-      return true;
-    default:
-      return false;
-  }
+namespace {
+// Setting up the web context's class starts JavaScriptCore and its heap.
+void startJavaScriptCore() { g_type_class_unref(g_type_class_ref(WEBKIT_TYPE_WEB_CONTEXT)); }
+
+void setUpClasses() {
+  for (GType type : {WEBKIT_TYPE_WEBSITE_DATA_MANAGER, WEBKIT_TYPE_WEB_VIEW, WEBKIT_TYPE_SETTINGS})
+    g_type_class_unref(g_type_class_ref(type));
 }
+}  // namespace
+
+// WebKit's own start on the main thread, before the web views are made, in
+// steps that each fit in a frame tick; the list ends with null.
+using StartStep = void (*)();
+extern "C" __attribute__((visibility("default"))) const StartStep dorvelinka_webkit_start_steps[] = {
+    startJavaScriptCore, setUpClasses, nullptr};
 
 extern "C" __attribute__((visibility("default"))) rt::WebViewBackendFactory* dorvelinka_webkit_web_views(
     app::StageWindow* window, std::shared_ptr<app::LinkPermission> links, const rt::Clock* clock) {

@@ -57,6 +57,17 @@ TEST(BackgroundWork, ALaterStepRunsOnALaterTurn) {
   EXPECT_EQ(ran, 2);
 }
 
+TEST(BackgroundWork, StepsInTurnsRunInOrderOnePerTurn) {
+  app::BackgroundWork work;
+  std::vector<int> ran;
+  work.inTurns({[&] { ran.push_back(1); }, [&] { ran.push_back(2); }, [&] { ran.push_back(3); }});
+  for (std::size_t turn = 1; turn <= 3; ++turn) {
+    g_main_context_iteration(nullptr, FALSE);
+    EXPECT_EQ(ran.size(), turn);
+  }
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+}
+
 TEST(BackgroundWork, EndingWaitsForTheJobAndDropsWhatTheMainLoopHadNotRun) {
   auto ran = std::make_shared<std::atomic<int>>(0);
   std::atomic<bool> jobStarted{false}, jobEnded{false};
