@@ -1,8 +1,8 @@
 #include "app/program_module.hpp"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <glib.h>
+#include <gmodule.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,16 +32,25 @@ ProgramModule loadProgramModule(const char* fileName) {
   const std::string problem = moduleFileProblem(fd);
   close(fd);
   if (!problem.empty()) return {nullptr, path + ": " + problem};
+  // Through GModule, not dlopen itself: the libraries' constructors run
+  // while the loader's lock is held, and some open modules of their own
+  // (GModule's lock), while GTK on the main thread looks up symbols (GModule's
+  // lock, then the loader's). Taking GModule's lock first here too keeps
+  // the two threads from each holding the lock the other waits for.
+  GModule* module = g_module_open(path.c_str(), G_MODULE_BIND_LOCAL);
+  if (!module) return {nullptr, g_module_error()};
   // Never closed: what it makes may live to the end of the run.
-  void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!module) return {nullptr, dlerror()};
+  g_module_make_resident(module);
   return {module, {}};
 }
 
 void* ProgramModule::entry(const char* name) {
   if (!handle) return nullptr;
-  void* found = dlsym(handle, name);
-  if (!found) error = dlerror();
+  gpointer found = nullptr;
+  if (!g_module_symbol(static_cast<GModule*>(handle), name, &found) || !found) {
+    error = g_module_error();
+    return nullptr;
+  }
   return found;
 }
 
