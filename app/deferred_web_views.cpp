@@ -14,23 +14,29 @@ class DeferredView : public rt::WebViewBackend {
   DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebViews::State> state);
   ~DeferredView() override;
 
+  // A later placement replaces an earlier one, so only the last is kept.
   void setPlacement(rt::Stage* stage, const rt::Rectangle& viewPort) override {
+    placement_.reset();
     if (real_) return real_->setPlacement(stage, viewPort);
     placement_ = Placement{stage, viewPort};
   }
 
   // A later load replaces an earlier one, so only the last is kept.
   void loadURL(const std::string& url) override {
+    url_.reset();
     if (real_) return real_->loadURL(url);
     url_ = url;
   }
 
-  void becomeReal(rt::WebViewBackendFactory& factory) {
-    real_ = factory.create(owner_);
-    if (!real_) return;
-    if (placement_) real_->setPlacement(placement_->stage, placement_->viewPort);
-    if (url_) real_->loadURL(*url_);
+  void becomeReal(rt::WebViewBackendFactory& factory) { real_ = factory.create(owner_); }
+
+  void placePending() {
+    if (real_ && placement_) real_->setPlacement(placement_->stage, placement_->viewPort);
     placement_.reset();
+  }
+
+  void loadPending() {
+    if (real_ && url_) real_->loadURL(*url_);
     url_.reset();
   }
 
@@ -50,10 +56,11 @@ class DeferredView : public rt::WebViewBackend {
 
 // Views may outlive the factory; they share this with it.
 struct DeferredWebViews::State {
-  MakeFactory makeReal;
   std::shared_ptr<rt::WebViewBackendFactory> real;
   bool started = false;
   std::vector<DeferredView*> waiting;
+  std::vector<DeferredView*> toPlace;
+  std::vector<DeferredView*> toLoad;
 };
 
 DeferredView::DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebViews::State> state)
@@ -65,11 +72,13 @@ DeferredView::DeferredView(rt::StageWebView& owner, std::shared_ptr<DeferredWebV
   }
 }
 
-DeferredView::~DeferredView() { std::erase(state_->waiting, this); }
-
-DeferredWebViews::DeferredWebViews(MakeFactory makeReal) : state_(std::make_shared<State>()) {
-  state_->makeReal = std::move(makeReal);
+DeferredView::~DeferredView() {
+  std::erase(state_->waiting, this);
+  std::erase(state_->toPlace, this);
+  std::erase(state_->toLoad, this);
 }
+
+DeferredWebViews::DeferredWebViews() : state_(std::make_shared<State>()) {}
 
 DeferredWebViews::~DeferredWebViews() = default;
 
@@ -77,13 +86,23 @@ std::unique_ptr<rt::WebViewBackend> DeferredWebViews::create(rt::StageWebView& o
   return std::make_unique<DeferredView>(owner, state_);
 }
 
-void DeferredWebViews::start() {
+void DeferredWebViews::start(std::shared_ptr<rt::WebViewBackendFactory> real) {
   if (state_->started) return;
   state_->started = true;
-  if (state_->makeReal) state_->real = state_->makeReal();
+  state_->real = std::move(real);
   auto waiting = std::exchange(state_->waiting, {});
   if (!state_->real) return;
   for (DeferredView* v : waiting) v->becomeReal(*state_->real);
+  state_->toPlace = waiting;
+  state_->toLoad = std::move(waiting);
+}
+
+void DeferredWebViews::placeViews() {
+  for (DeferredView* v : std::exchange(state_->toPlace, {})) v->placePending();
+}
+
+void DeferredWebViews::loadPages() {
+  for (DeferredView* v : std::exchange(state_->toLoad, {})) v->loadPending();
 }
 
 bool DeferredWebViews::started() const { return state_->started; }

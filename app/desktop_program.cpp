@@ -2,9 +2,15 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "runtime/audio_engine.hpp"
+#include "runtime/audio_sink.hpp"
+#include "app/background_work.hpp"
 #include "app/browser_launcher.hpp"
 #include "app/deferred_web_views.hpp"
 #include "runtime/file_store_backend.hpp"
@@ -29,15 +35,15 @@ constexpr guint kRestWaitMs = 1000;
 // A link goes out within this long of the tap that asked for it.
 constexpr rt::Micros kTapWindow = 1'000'000;
 
-// WebKit is the module libdorvelinka_webkit.so (webkit_module.cpp). When it
-// cannot be loaded there is no real factory, and the web views show nothing.
-std::shared_ptr<rt::WebViewBackendFactory> loadWebKitViews(StageWindow& window,
-                                                           std::shared_ptr<LinkPermission> links,
-                                                           const rt::Clock& clock) {
-  using Make = rt::WebViewBackendFactory* (*)(StageWindow*, std::shared_ptr<LinkPermission>, const rt::Clock*);
-  auto make = reinterpret_cast<Make>(
-      programModuleEntry("libdorvelinka_webkit.so", "dorvelinka_webkit_web_views", "no web view"));
-  return make ? std::shared_ptr<rt::WebViewBackendFactory>(make(&window, std::move(links), &clock)) : nullptr;
+// The modules beside the program (app/program_module.hpp) and their entry
+// points.
+constexpr const char* kWebKitModule = "libdorvelinka_webkit.so";
+using PrepareWebKit = void (*)();
+constexpr const char* kSoundModule = "libdorvelinka_sdl.so";
+using OpenSoundCard = rt::AudioSink* (*)(rt::Mixer*);
+
+void sayWithout(const char* without, const std::string& why) {
+  std::fprintf(stderr, "dorvelinka: %s: %s\n", without, why.c_str());
 }
 
 gboolean quitOnClose(GtkWidget*, GdkEvent*, gpointer) {
@@ -59,10 +65,10 @@ DesktopProgram::DesktopProgram() {
   config.clock = &clock_;
   config.store = std::make_shared<rt::FileStoreBackend>(storeDirectory());
   // The web views report a person's taps here; the launcher takes one per link.
-  auto links = std::make_shared<LinkPermission>(clock_, kTapWindow);
-  webViews_ = std::make_shared<DeferredWebViews>([this, links] { return loadWebKitViews(*window_, links, clock_); });
+  links_ = std::make_shared<LinkPermission>(clock_, kTapWindow);
+  webViews_ = std::make_shared<DeferredWebViews>();
   config.webViews = webViews_;
-  config.launcher = std::make_shared<SystemBrowserLauncher>(links, clock_);
+  config.launcher = std::make_shared<SystemBrowserLauncher>(links_, clock_);
   player_ = std::make_unique<rt::Player>(std::move(config));
 
   window_->attach(player_->stage(), *renderer_);
@@ -72,11 +78,12 @@ DesktopProgram::DesktopProgram() {
 }
 
 DesktopProgram::~DesktopProgram() {
-  // Input and the loop stop first; then the player (its web views are laid
-  // over the window, its sound device pulls from its mixer), then the
-  // window.
-  for (guint source : {startWebViews_, startAnyway_, openSound_})
-    if (source) g_source_remove(source);
+  // A module still loading is waited for, and what it would have started
+  // on the main loop is dropped. Then input and the loop stop; then the
+  // player (its web views are laid over the window, its sound device pulls
+  // from its mixer), then the window.
+  background_.reset();
+  if (startAnyway_) g_source_remove(startAnyway_);
   pointer_.reset();
   loopSource_.reset();
   window_->detach();
@@ -107,47 +114,65 @@ int DesktopProgram::run() {
 // the sound card) waits until the window shows the movie at rest, the menu:
 // started earlier, it would hold up the frame ticks that lead there.
 void DesktopProgram::whenDrawnAtRest() {
-  if (servicesStarting_) return;
   if (player_->frameTickWanted()) {
     window_->whenFirstDrawn([this] { whenDrawnAtRest(); });
     return;
   }
-  servicesStarting_ = true;
-  if (startAnyway_) g_source_remove(std::exchange(startAnyway_, 0));
-  startWebViews_ = g_idle_add(startWebViews, this);
+  startServices();
 }
 
 gboolean DesktopProgram::startAnyway(gpointer self) {
   auto* program = static_cast<DesktopProgram*>(self);
   program->startAnyway_ = 0;
-  if (!program->servicesStarting_) {
-    program->servicesStarting_ = true;
-    program->startWebViews_ = g_idle_add(startWebViews, program);
+  program->startServices();
+  return G_SOURCE_REMOVE;
+}
+
+// The modules load on a thread of their own, one after the other: WebKit
+// first, so the advertisement page loads as early as it can, then the
+// sound card (opening one, through a sound server or ALSA's device list,
+// can take a while too). What must happen on the main loop then comes in
+// short steps, each on a turn of its own.
+void DesktopProgram::startServices() {
+  if (background_) return;
+  if (startAnyway_) g_source_remove(std::exchange(startAnyway_, 0));
+  background_ = std::make_unique<BackgroundWork>();
+  background_->post([this] {
+    auto webkit = std::make_shared<ProgramModule>(loadProgramModule(kWebKitModule));
+    if (auto prepare = reinterpret_cast<PrepareWebKit>(webkit->entry("dorvelinka_webkit_prepare"))) prepare();
+    return [this, webkit] { startWebViews(*webkit); };
+  });
+  rt::Mixer* mixer = &player_->services().audio().mixer();
+  background_->post([this, mixer] {
+    ProgramModule sdl = loadProgramModule(kSoundModule);
+    auto open = reinterpret_cast<OpenSoundCard>(sdl.entry("dorvelinka_sdl_audio_sink"));
+    // The device opens paused: nothing pulls the mixer before a voice starts.
+    auto sink = std::make_shared<std::unique_ptr<rt::AudioSink>>(open ? open(mixer) : nullptr);
+    return [this, sink, error = sdl.error] {
+      if (!error.empty()) sayWithout("no sound", error);
+      if (*sink) player_->services().audio().setSink(std::move(*sink));
+    };
+  });
+}
+
+// WebKit's own start, then the web context, then the views, where they are
+// placed and the pages they are to show: each on a turn of its own, as each
+// takes a good part of a frame tick.
+void DesktopProgram::startWebViews(ProgramModule& webkit) {
+  auto starting = reinterpret_cast<const StartWebKitStep*>(webkit.entry("dorvelinka_webkit_start_steps"));
+  auto make = reinterpret_cast<MakeWebViews>(webkit.entry("dorvelinka_webkit_web_views"));
+  if (!starting || !make) {
+    sayWithout("no web view", webkit.error);
+    webViews_->start(nullptr);
+    return;
   }
-  return G_SOURCE_REMOVE;
-}
-
-// The web views first, so the advertisement page loads as early as it can;
-// then the sound card, on a later turn of the main loop.
-gboolean DesktopProgram::startWebViews(gpointer self) {
-  auto* program = static_cast<DesktopProgram*>(self);
-  program->startWebViews_ = 0;
-  program->webViews_->start();
-  program->openSound_ = g_idle_add(openSoundCard, program);
-  return G_SOURCE_REMOVE;
-}
-
-// Opening a sound card (a sound server, ALSA's device list) can take a
-// while. Nothing plays before a click on the menu, and a voice started
-// earlier would wait in the mixer.
-gboolean DesktopProgram::openSoundCard(gpointer self) {
-  auto* program = static_cast<DesktopProgram*>(self);
-  program->openSound_ = 0;
-  using Open = rt::AudioSink* (*)(rt::Mixer*);
-  auto open = reinterpret_cast<Open>(programModuleEntry("libdorvelinka_sdl.so", "dorvelinka_sdl_audio_sink", "no sound"));
-  rt::AudioEngine& audio = program->player_->services().audio();
-  if (rt::AudioSink* sink = open ? open(&audio.mixer()) : nullptr) audio.setSink(std::unique_ptr<rt::AudioSink>(sink));
-  return G_SOURCE_REMOVE;
+  std::vector<BackgroundWork::MainLoopStep> steps(starting, std::find(starting, starting + 16, nullptr));
+  auto real = std::make_shared<std::shared_ptr<rt::WebViewBackendFactory>>();
+  steps.push_back([this, make, real] { real->reset(make(window_.get(), links_, &clock_)); });
+  steps.push_back([this, real] { webViews_->start(*real); });
+  steps.push_back([this] { webViews_->placeViews(); });
+  steps.push_back([this] { webViews_->loadPages(); });
+  background_->inTurns(std::move(steps));
 }
 
 }  // namespace app

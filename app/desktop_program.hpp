@@ -14,7 +14,10 @@
 
 namespace app {
 
+class BackgroundWork;
 class DeferredWebViews;
+struct LinkPermission;
+struct ProgramModule;
 class GlibLoopSource;
 class PointerBridge;
 class StageWindow;
@@ -37,9 +40,11 @@ class DesktopProgram {
 
  private:
   void whenDrawnAtRest();
-  static gboolean startWebViews(gpointer self);
   static gboolean startAnyway(gpointer self);
-  static gboolean openSoundCard(gpointer self);
+  void startServices();
+  void startWebViews(ProgramModule& webkit);
+  using StartWebKitStep = void (*)();
+  using MakeWebViews = rt::WebViewBackendFactory* (*)(StageWindow*, std::shared_ptr<LinkPermission>, const rt::Clock*);
 
   rt::MonotonicClock clock_;
   std::unique_ptr<rt::Renderer> renderer_;
@@ -47,11 +52,11 @@ class DesktopProgram {
   std::unique_ptr<rt::Player> player_;
   std::unique_ptr<GlibLoopSource> loopSource_;
   std::unique_ptr<PointerBridge> pointer_;
+  std::shared_ptr<LinkPermission> links_;
   std::shared_ptr<DeferredWebViews> webViews_;
-  bool servicesStarting_ = false;
-  guint startWebViews_ = 0;
   guint startAnyway_ = 0;
-  guint openSound_ = 0;
+  // Made when the services start; ended first.
+  std::unique_ptr<BackgroundWork> background_;
 };
 
 }  // namespace app

@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
   // compositing: GDK need not load and probe OpenGL (Mesa's software
   // renderer, where there is no GPU) before the first picture.
   g_setenv("GDK_GL", "disable", FALSE);
+  // Nor does the web view need GPU buffers: its page is drawn in software
+  // anyway, and handing it over in shared memory spares the main loop the
+  // start of a second EGL display for the window system.
+  g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   // One game per user: a second start shows the running game instead.
   app::SingleInstance instance(app::DesktopProgram::storeDirectory());
   if (!instance.first()) {

@@ -32,6 +32,14 @@ REST_SECONDS = 10
 # after its menu, and WebKit takes a few seconds to settle on a busy machine.
 SETTLE_SECONDS = 5
 RUNS = 5
+# The pointer's rhythm and how long it is watched, for the highlight figure.
+HOVER_EVERY = 0.020
+HOVER_SECONDS = 2.0
+# Screen points of the menu (the window sits at the screen's corner at 1:1).
+NEW_GAME = (249, 348)
+NEW_GAME_FILL = (95, 308)
+AWAY = (500, 480)
+FILL_NORMAL, FILL_LIT = 0xFEFFC2, 0xFFFF95
 
 
 class Screen:
@@ -52,6 +60,14 @@ class Screen:
         if not self.dpy:
             sys.exit("measure: cannot open the display")
         self.root = x.XDefaultRootWindow(self.dpy)
+        self.xtst = ctypes.CDLL("libXtst.so.6")
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                    ctypes.c_ulong]
+        x.XFlush.argtypes = [ctypes.c_void_p]
+
+    def move(self, px, py):
+        self.xtst.XTestFakeMotionEvent(self.dpy, -1, px, py, 0)
+        self.x.XFlush(self.dpy)
 
     def pixel(self, px, py):
         img = self.x.XGetImage(self.dpy, self.root, px, py, 1, 1, 0xFFFFFFFF, 2)
@@ -133,7 +149,28 @@ def tree_sum(pids, figure):
     return total
 
 
-def run_once(screen, command, env, first, ready, rest):
+def worst_highlight_wait(screen, seconds):
+    """Moves the pointer on and off New game every HOVER_EVERY s for
+    `seconds`; returns the longest wait from a move to the screen showing
+    the button's answer (lit on it, plain off it)."""
+    worst = 0.0
+    end = time.monotonic() + seconds
+    on = screen.pixel(*NEW_GAME_FILL) != FILL_LIT
+    while time.monotonic() < end:
+        moved = time.monotonic()
+        screen.move(*(NEW_GAME if on else AWAY))
+        want = FILL_LIT if on else FILL_NORMAL
+        while screen.pixel(*NEW_GAME_FILL) != want:
+            if time.monotonic() - moved > 5:
+                sys.exit("measure: the menu did not answer the pointer within 5 s")
+            time.sleep(0.0005)
+        worst = max(worst, time.monotonic() - moved)
+        on = not on
+        time.sleep(max(0.0, moved + HOVER_EVERY - time.monotonic()))
+    return worst
+
+
+def run_once(screen, command, env, first, ready, rest, hover):
     """`first` and `ready`: lists of (x, y, colours) that the first picture
     and the finished start show."""
     def showing(looks):
@@ -156,6 +193,8 @@ def run_once(screen, command, env, first, ready, rest):
                 sys.exit(f"measure: {command[0]} never showed its {key} picture")
             time.sleep(0.001)
         result[key] = time.monotonic() - started
+    if hover:
+        result["hover_start"] = worst_highlight_wait(screen, HOVER_SECONDS)
     if rest:
         time.sleep(SETTLE_SECONDS)
         hz = os.sysconf("SC_CLK_TCK")
@@ -169,6 +208,9 @@ def run_once(screen, command, env, first, ready, rest):
                              switches_between(whole[1], tree_switches(tree)) / REST_SECONDS)
         result["threads"] = len(os.listdir(f"/proc/{process.pid}/task"))
         result["processes"] = len(tree)
+        if hover:
+            result["hover_settled"] = worst_highlight_wait(screen, HOVER_SECONDS)
+    screen.move(*AWAY)
     tree = process_tree(process.pid)
     result["peak"] = (status_kib(process.pid, "VmHWM") / 1024,
                       tree_sum(tree, lambda p: status_kib(p, "VmHWM")) / 1024)
@@ -209,7 +251,8 @@ def main():
         for key, label, command, env, first, ready in configs:
             shutil.rmtree(data, ignore_errors=True)
             os.makedirs(data)
-            results[key].append(run_once(screen, command, env, first, ready, rest=run == RUNS - 1))
+            results[key].append(run_once(screen, command, env, first, ready, rest=run == RUNS - 1,
+                                         hover=key in ("game", "sound")))
     shutil.rmtree(data, ignore_errors=True)
 
     print(f"| program | first picture (median of {RUNS}) | menu on screen (median of {RUNS}) | "
@@ -247,6 +290,23 @@ def main():
         ratio = f"{value / floor:.2f} ×" if floor > 0 else "n/a (floor 0)"
         shown = f"{value:.0f} ms" if unit == "ms" else (f"{value:.2f} %" if unit == "%" else f"{value:.1f}/s")
         print(f"| {label} | {shown} | {floor_text} | {ratio} | {goal} |")
+
+    # The pointer's answer: worst of every run while the services start, and
+    # of the last run once the menu has settled; against two frame ticks.
+    tick = 1000 / 24
+    print()
+    print("| pointer move → highlight on screen, worst wait | while WebKit and the sound card start "
+          f"(first {HOVER_SECONDS:.0f} s after the menu, worst of {RUNS} runs; each run) | settled menu | goal |")
+    print("|---|---|---|---|")
+    for key, label, *_ in configs:
+        if key not in ("game", "sound"):
+            continue
+        runs = results[key]
+        starting = [r["hover_start"] * 1000 for r in runs]
+        settled = runs[-1]["hover_settled"] * 1000
+        each = ", ".join(f"{v:.0f}" for v in starting)
+        print(f"| {label} | {max(starting):.0f} ms = {max(starting) / tick:.1f} ticks ({each}) | "
+              f"{settled:.0f} ms = {settled / tick:.1f} ticks | ≤ 2 ticks (83 ms) |")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """What a player sees and where: the places on the stage the tests look at
 and click, and a watcher for the four animal squares."""
 
+import signal
 import time
 
 from session import Failure, check, colour_distance, hex_colour, log, wait_until
@@ -32,6 +33,8 @@ SQUARES = {  # left, top of each 200 x 200 animal square
 }
 SQUARE_SIZE = 199
 MENU_BUTTON = (220, 152)
+MENU_BUTTON_BOX = (120, 127, 200, 50)  # fill and caption, lit under the pointer
+OFF_THE_SQUARES = (300, 650)            # over nothing on the game screen
 SCORE_FIELD = (188, 1, 247, 70)
 GAME_BEST_FIELD = (776, 1, 247, 70)
 MESSAGE_BOX = (22, 247, 394, 156)
@@ -43,6 +46,10 @@ HIDDEN_START_TICKS = {"cat": 5, "lion": 0, "dog": 0, "korova": 0}
 # showing hands the turn over (movie/frames.hpp: each last frame less one).
 ANIMATION_TICKS = {"cat": 17, "lion": 37, "dog": 17, "korova": 38}
 LONGEST_ANIMATION = max(ANIMATION_TICKS.values()) * TICK
+# Animals whose animation shows for over 1.5 s from its first visible
+# change (the cat's and the dog's for under 0.6 s): a stall right after it
+# is seen to begin leaves well over a second of it.
+LONG_ANIMALS = ("lion", "korova")
 
 
 def text_pixels(image, box_on_screen, colour=TEXT_COLOUR, tolerance=60):
@@ -113,6 +120,43 @@ class Start:
 
     def __repr__(self):
         return f"{self.animal}@{self.seen_by:.3f}"
+
+
+def check_gap(earlier, later, expected, tolerance, what):
+    """`later`'s first frame came `expected` s after `earlier`'s, within
+    `tolerance`, as far as the looks tell: each lies between the last look
+    without it and the first with it, however far apart a busy machine
+    left those looks."""
+    least = (later.seen_after - later.hidden_ticks * TICK) - (earlier.seen_by - earlier.hidden_ticks * TICK)
+    most = (later.seen_by - later.hidden_ticks * TICK) - (earlier.seen_after - earlier.hidden_ticks * TICK)
+    check(least - tolerance <= expected <= most + tolerance,
+          f"{what}: the {later.animal} came {least:.3f} to {most:.3f} s after the {earlier.animal}, "
+          f"not {expected:.3f} s")
+
+
+def stall_mid_animation(session, squares, looks, program, start, seconds):
+    """Stops the program (SIGSTOP) right after `start` was seen to begin,
+    for `seconds`, and moves the pointer onto the Menu button meanwhile.
+    Once the button shows lit, the program has woken, taken the move and
+    drawn again: no animal may have started at once then (replayed frame
+    and timer ticks), and a lion's or cow's animation, which had well over
+    a second to go, must still be playing (replayed ticks would have ended
+    it). Returns the stall as measured here."""
+    plain = looks.crop(MENU_BUTTON_BOX)
+    stopped = time.monotonic()
+    program.process.send_signal(signal.SIGSTOP)
+    session.move_to(*MENU_BUTTON)
+    time.sleep(seconds)
+    program.process.send_signal(signal.SIGCONT)
+    stall = time.monotonic() - stopped
+    log(f"stopped {stall:.1f} s while the {start.animal} played")
+    looks.wait_for_change(MENU_BUTTON_BOX, plain, timeout=5, what="the Menu button lit after the stall")
+    new, moving = squares.look()
+    check(not new, f"animals started at once after the stall: {new}")
+    if start.animal in LONG_ANIMALS:
+        check(start.animal in moving, f"the {start.animal}'s animation jumped to its end after the stall")
+    session.move_to(*OFF_THE_SQUARES)
+    return stall
 
 
 class Squares:
@@ -200,23 +244,27 @@ class Squares:
             time.sleep(0.003)
         return seen
 
-    def follow_showing(self, length, first_within, seen=()):
+    def follow_showing(self, length, first_within, seen=(), stall=None):
         """Watches a showing of `length` animals as a child would and returns
-        the sequence; `seen` are its starts already watched. The turn is the
-        player's once the last animation has reached its last frame."""
+        the sequence; `seen` are its starts already watched. `stall(start)`,
+        called as each start is seen, may stop the program for a while and
+        returns for how long (s). The turn is the player's once the last
+        animation has reached its last frame."""
         sequence = [st.animal for st in seen]
         previous = seen[-1] if seen else None
+        paused = 0.0
         for k in range(len(sequence), length):
-            timeout = first_within if k == 0 else 2.4 + 0.6
+            timeout = first_within if k == 0 else 2.4 + 0.6 + paused
             start = self.wait_for_start(timeout, f"animal {k + 1} of {length} in the showing")
             if sequence:
-                gap = start.seen - previous.seen - TICK * (HIDDEN_START_TICKS[start.animal]
-                                                           - HIDDEN_START_TICKS[previous.animal])
-                check(abs(gap - 2.4) < 0.15, f"animals shown {gap:.3f} s apart, not 2.4 s")
+                # A stall is not made up for: the next animal comes one
+                # period plus the stall later.
+                check_gap(previous, start, 2.4 + paused, 0.25 if paused else 0.15, "the showing's rhythm")
                 check(start.animal != previous.animal, "an animal followed itself")
+            paused = stall(start) if stall else 0.0
             sequence.append(start.animal)
             previous = start
-        hand_over = previous.seen_by - previous.hidden_ticks * TICK + LONGEST_ANIMATION + 0.15
+        hand_over = previous.seen_by - previous.hidden_ticks * TICK + LONGEST_ANIMATION + paused + 0.15
         extra = self.idle(max(0.0, hand_over - time.monotonic()))
         check(not extra, f"more animals shown than the {length} expected: {extra}")
         log(f"showing of {length}: {sequence}")
@@ -267,7 +315,9 @@ def open_game_screen(session, squares, looks, button=NEW_GAME):
     cat = square_middle("cat")
     clicking = time.monotonic()
     click = session.start_click(*button)
-    wait_until(lambda: colour_distance(session.stage_pixel(*cat), BACKDROP) > 8, 1.5, "the game screen")
+    # A generous wait: how quickly the program answers is the desktop
+    # bench's figure; here it only has to come.
+    wait_until(lambda: colour_distance(session.stage_pixel(*cat), BACKDROP) > 8, 5, "the game screen")
     shown = time.monotonic()
     click.wait(10)
     time.sleep(0.1)

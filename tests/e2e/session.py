@@ -163,7 +163,7 @@ def program_path():
 class Program:
     """One run of build/dorvelinka on the test's X server and data directory."""
 
-    def __init__(self, session, audio_file):
+    def __init__(self, session, audio_file, path=None):
         self.session = session
         env = dict(os.environ)
         env.update({
@@ -180,7 +180,7 @@ class Program:
         self.stderr_path = os.path.join(session.dir, f"stderr-{len(session.runs)}.txt")
         self.stderr = open(self.stderr_path, "w")
         self.started = time.monotonic()
-        self.process = subprocess.Popen([program_path()], env=env, stdout=self.stderr,
+        self.process = subprocess.Popen([path or program_path()], env=env, stdout=self.stderr,
                                         stderr=subprocess.STDOUT)
         session.runs.append(self)
         self.window = self._find_window()
@@ -240,9 +240,10 @@ class Session:
         self.program = None
 
     # -- the program
-    def start_program(self):
+    def start_program(self, path=None):
+        """Runs build/dorvelinka, or the program at `path`."""
         audio = os.path.join(self.dir, f"audio-{len(self.runs)}.raw")
-        self.program = Program(self, audio)
+        self.program = Program(self, audio, path)
         return self.program
 
     def store_path(self):

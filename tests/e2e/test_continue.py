@@ -3,13 +3,12 @@
 restart: Continue lights up and resumes it with its score and length, and
 the best score shows on the menu."""
 
-import signal
 import time
 
 import session as s
-from game_screen import (AWAY, CONTINUE, CONTINUE_FILL_POINT, FILL_HIGHLIGHT, FILL_NORMAL, MENU_BEST_FIELD,
-                         MENU_BUTTON, MESSAGE_BOX, SCORE_FIELD, Looks, Squares, has_text, open_game_screen,
-                         tap_back, wait_for_fill, wait_for_menu)
+from game_screen import (AWAY, CONTINUE, CONTINUE_FILL_POINT, FILL_HIGHLIGHT, FILL_NORMAL, LONG_ANIMALS,
+                         MENU_BEST_FIELD, MENU_BUTTON, MESSAGE_BOX, SCORE_FIELD, Looks, Squares, has_text,
+                         open_game_screen, stall_mid_animation, tap_back, wait_for_fill, wait_for_menu)
 from session import check, log, wait_until
 
 STALL = 3.0  # s
@@ -63,25 +62,23 @@ def scenario(session):
     session.screenshot("continued")
 
     # The saved length: a showing of 4, which the child taps back. The
-    # program is stopped for a while after the first animal (as by a
-    # machine going to sleep): it carries on where it was, the stall is not
-    # made up for with a burst of ticks.
-    first = squares.wait_for_start(3.2, "the first animal of the continued showing")
+    # program is stopped for a while (as by a machine going to sleep) right
+    # after the first lion or cow of the showing, or after its last animal
+    # if it has neither: it carries on where it was, the stall is not made
+    # up for with a burst of ticks.
+    stalled = []
+    before = len(squares.starts)
+
+    def stall(start):
+        if stalled or (start.animal not in LONG_ANIMALS and len(squares.starts) - before < 4):
+            return 0.0
+        stalled.append(stall_mid_animation(session, squares, looks, program, start, STALL))
+        return stalled[-1]
+
+    sequence = squares.follow_showing(4, first_within=3.2, stall=stall)
+    first = squares.starts[-4]
     log(f"first animal {first.first_frame - shown:.3f} s after the continued game showed")
-    stopped = time.monotonic()
-    program.process.send_signal(signal.SIGSTOP)
-    time.sleep(STALL)
-    program.process.send_signal(signal.SIGCONT)
-    stall = time.monotonic() - stopped
-    # Replayed frame ticks would end the animation at once; carried on, it
-    # still plays 0.15 s later (a cat, seen from its 7th frame, has 7 to go).
-    squares.idle(0.15)
-    check(first.animal in squares.changed, "the first animal's animation jumped to its end after the stall")
-    second = squares.wait_for_start(2.4 + 0.6, "the second animal after the stall")
-    gap = second.first_frame - first.first_frame
-    check(abs(gap - (2.4 + stall)) < 0.2,
-          f"the second animal came {gap:.2f} s after the first, not 2.4 s plus the {stall:.2f} s stall")
-    sequence = squares.follow_showing(4, first_within=0, seen=(first, second))
+    check(stalled, "the program was never stopped")
     check(session.store() == {"Score": 3, "Faza": 4, "maxScore": 3},
           f"the continued showing should save Score 3 and Faza 4 again, found {session.store()}")
     instructions = looks.crop(MESSAGE_BOX)

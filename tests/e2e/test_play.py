@@ -35,11 +35,17 @@ def scenario(session):
     # between the start of the click and the first look that saw it; and up
     # to a frame tick more: an animation starts at the frame tick after its
     # timer tick.
+    # The first frame lies between the last look without it and the first
+    # with it.
     sequence = squares.follow_showing(3, first_within=3.2)
-    first = squares.starts[0].first_frame
-    log(f"first animal {first - clicking:.3f} s after the click began, {first - shown:.3f} s after the game screen showed")
-    check(clicking + 2.4 - 0.02 <= first <= shown + 2.4 + TICK + 0.02,
-          f"the first animal came {first - shown:.3f} s after the game screen showed, not 2.4 s")
+    first = squares.starts[0]
+    earliest = first.seen_after - first.hidden_ticks * TICK
+    latest = first.seen_by - first.hidden_ticks * TICK
+    log(f"first animal {first.first_frame - clicking:.3f} s after the click began, "
+        f"{first.first_frame - shown:.3f} s after the game screen showed")
+    check(latest >= clicking + 2.4 - 0.02 and earliest <= shown + 2.4 + TICK + 0.02,
+          f"the first animal came {earliest - shown:.3f} to {latest - shown:.3f} s after the game screen showed, "
+          "not 2.4 s")
 
     # Tap it back: each correct tap repeats its animal.
     tap_back(squares, sequence[:1])

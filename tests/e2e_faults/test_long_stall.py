@@ -1,23 +1,23 @@
 #!/usr/bin/python3
 """The real clock stalls for a minute in the middle of a showing: the
-program is stopped (SIGSTOP) while the second animal plays and continued
-60 s later (SIGCONT), as after a machine's sleep. The showing carries on
-where it was: the animation in progress plays on rather than jumping to its
-end, no burst of ticks makes up for the lost minute, the third animal comes
-one show-timer period after the second (plus the stall), the turn is handed
-over after it and the taps are judged."""
+program is stopped (SIGSTOP) just after a lion or a cow begins its
+animation and continued 60 s later (SIGCONT), as after a machine's sleep.
+The showing carries on where it was: the animation in progress plays on
+rather than jumping to its end, no burst of ticks makes up for the lost
+minute, the next animal comes one show-timer period after (plus the
+stall), the turn is handed over after the showing and the taps are
+judged."""
 
 import os
-import signal
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import session as s  # noqa: E402
-from game_screen import (SCORE_FIELD, TICK, Looks, Squares, open_game_screen, tap_back,  # noqa: E402
-                         wait_for_menu)
-from session import check, log  # noqa: E402
+from game_screen import (LONG_ANIMALS, SCORE_FIELD, Looks, Squares, open_game_screen,  # noqa: E402
+                         stall_mid_animation, tap_back, wait_for_menu)
+from session import check  # noqa: E402
 
 STALL = 60.0  # s
 
@@ -30,33 +30,31 @@ def scenario(session):
     open_game_screen(session, squares, looks)
     zero = looks.crop(SCORE_FIELD)
 
-    first = squares.wait_for_start(3.2, "the first animal")
-    second = squares.wait_for_start(2.4 + 0.6, "the second animal")
-    time.sleep(2 * TICK)  # well into the second animal's animation
-    stopped = time.monotonic()
-    program.process.send_signal(signal.SIGSTOP)
-    time.sleep(STALL)
-    program.process.send_signal(signal.SIGCONT)
-    stall = time.monotonic() - stopped
-    log(f"stopped {stall:.1f} s while the {second.animal} played")
+    # The stall comes right after the first lion or cow is seen to begin,
+    # so that most of its animation is left: showings are followed and
+    # tapped back until one has shown one.
+    stalled = []
 
-    # Replayed ticks would end the animation and start the next animals at
-    # once; carried on, the second animal still moves and nothing new starts.
-    burst = squares.idle(0.15)
-    check(not burst, f"animals started at once after the stall: {burst}")
-    check(second.animal in squares.changed, f"the {second.animal}'s animation jumped to its end after the stall")
-    third = squares.wait_for_start(2.4 + 0.6, "the third animal after the stall")
-    gap = third.first_frame - second.first_frame
-    check(abs(gap - (2.4 + stall)) < 0.25,
-          f"the third animal came {gap:.2f} s after the second, not 2.4 s plus the {stall:.2f} s stall")
+    def stall(start):
+        if stalled or start.animal not in LONG_ANIMALS:
+            return 0.0
+        stalled.append(stall_mid_animation(session, squares, looks, program, start, STALL))
+        return stalled[-1]
 
-    # The turn is handed over after the third: the taps are judged (each
-    # correct one plays its animal) and score.
-    sequence = squares.follow_showing(3, first_within=0, seen=(first, second, third))
-    tap_back(squares, sequence)
+    score = 0
+    for length in range(3, 8):
+        # The turn is handed over after the showing, stall or not: the taps
+        # are judged (each correct one plays its animal) and score.
+        sequence = squares.follow_showing(length, first_within=3.2, stall=stall)
+        tap_back(squares, sequence)
+        score += length
+        if stalled:
+            break
+    check(stalled, "no lion or cow in five showings")
     time.sleep(0.2)
     check(looks.crop(SCORE_FIELD) != zero, "the taps after the stall scored nothing")
-    check(session.store() == {"maxScore": 3, "Score": 0, "Faza": 3},
+    # Saved at the start of the last showing: the score before it, its length.
+    check(session.store() == {"maxScore": score, "Score": score - length, "Faza": length},
           f"the store after the level: {session.store()}")
     check(program.stop() == 0, "the program did not end cleanly")
 
