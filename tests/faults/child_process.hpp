@@ -4,11 +4,15 @@
 // SIGKILL) cannot touch the test process. The child's stderr is collected,
 // and the body's result string comes back as the child's report.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -53,6 +57,23 @@ inline void writeAllTo(int fd, const std::string& text) {
 [[noreturn]] inline void skipChild(int reportFd, const std::string& why) {
   writeAllTo(reportFd, why);
   std::_Exit(kChildSkipped);
+}
+
+// The unprivileged user the fault tests become, since permissions do not
+// stop root (CI runs the tests as root), and a second one for another user
+// of the same machine.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr uid_t kAnotherUser = 65533;
+
+// Gives up root for good to become `uid` (its group the same number);
+// without root there is nothing to give up, and the child stays who it is.
+inline void becomeUser(uid_t uid, int reportFd) {
+  if (::geteuid() != 0) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+    skipChild(reportFd, "cannot become user " + std::to_string(uid) + ": " + std::strerror(errno));
+  // A changed user makes the process undumpable, its /proc files root's;
+  // a program a user starts is dumpable.
+  ::prctl(PR_SET_DUMPABLE, 1);
 }
 
 // `body` gets the report descriptor (for skipChild) and returns its report;
