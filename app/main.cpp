@@ -20,7 +20,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "dorvelinka: the game is already running for this user; showing its window\n");
       return 0;
     }
-    std::fprintf(stderr, "dorvelinka: the game is already running for this user, but it cannot be reached to show its window (%s)\n",
+    std::fprintf(stderr,
+                 "dorvelinka: the game is already running for this user, but it cannot be reached to show its "
+                 "window (%s)\n",
                  unreachable.c_str());
     return 1;
   }
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   GtkWindow* window = program.window();
   const std::string unreachable = instance.showOnRequest([window] { gtk_window_present(window); });
   if (!unreachable.empty())
-    std::fprintf(stderr, "dorvelinka: a later start cannot reach this game to show its window: %s\n", unreachable.c_str());
+    std::fprintf(stderr, "dorvelinka: a later start cannot reach this game to show its window: %s\n",
+                 unreachable.c_str());
   return program.run();
 }

@@ -118,19 +118,31 @@ void OneGameChannel::takeRequests() {
   }
 }
 
-std::string askToShow(const fs::path& path, std::chrono::milliseconds patience) {
+int connectWithoutWaiting(const fs::path& path) {
   sockaddr_un address;
   std::string problem;
-  if (!addressOf(path, address, problem)) return problem;
+  if (!addressOf(path, address, problem)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+  const int error = errno;
+  ::close(fd);
+  errno = error;
+  return -1;
+}
+
+std::string askToShow(const fs::path& path, std::chrono::milliseconds patience) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + patience;
   auto left = [&] {
     return std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
   };
   for (;;) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return errorText("cannot make a socket");
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    const int fd = connectWithoutWaiting(path);
+    if (fd >= 0) {
       pollfd wait{fd, POLLIN, 0};
       int ready;
       while ((ready = ::poll(&wait, 1, static_cast<int>(left()))) < 0 && errno == EINTR) {
@@ -143,7 +155,6 @@ std::string askToShow(const fs::path& path, std::chrono::milliseconds patience) 
                         : path.string() + " closed without an answer";
     }
     const int error = errno;
-    ::close(fd);
     // Not listening yet (the game is still starting, or a socket of a game
     // that ended lies there), or its queue is full.
     const bool worthRetrying = error == ENOENT || error == ECONNREFUSED || error == EAGAIN;

@@ -56,6 +56,11 @@ class OneGameChannel {
   long refused_ = 0;
 };
 
+// A connection to the game listening at `path`, made without waiting:
+// the descriptor (non-blocking), or -1 with errno set (EAGAIN: its queue
+// is full).
+int connectWithoutWaiting(const std::filesystem::path& path);
+
 // Asks the game listening at `path` to show its window, trying again while
 // that game is still starting (no socket yet, or its queue full) and
 // waiting for its answer, all within `patience`. Empty when it answered;

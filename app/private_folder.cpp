@@ -50,7 +50,8 @@ std::string privateNameFor(const std::filesystem::path& storeDirectory) {
   // FNV-1a: the same digest for the same path, in every build.
   std::uint64_t digest = 14695981039346656037ull;
   std::error_code ec;
-  for (unsigned char c : std::filesystem::absolute(storeDirectory, ec).string()) digest = (digest ^ c) * 1099511628211ull;
+  for (unsigned char c : std::filesystem::absolute(storeDirectory, ec).string())
+    digest = (digest ^ c) * 1099511628211ull;
   std::snprintf(name, sizeof name, "dorvelinka-path-%016" PRIx64, digest);
   return name;
 }

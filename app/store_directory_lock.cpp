@@ -105,9 +105,11 @@ StoreDirectoryLock StoreDirectoryLock::acquire(const fs::path& directory) {
       return {State::Unavailable, -1, trouble + "; nor " + folder.problem + "; two games may run on this store"};
     const fs::path path = folder.path / (privateNameFor(directory) + ".lock");
     Attempt attempt = lockFileIn(path);
-    if (attempt.kind == Attempt::Kind::Held) return {State::Held, attempt.fd, trouble + "; holding " + path.string() + " instead"};
+    if (attempt.kind == Attempt::Kind::Held)
+      return {State::Held, attempt.fd, trouble + "; holding " + path.string() + " instead"};
     if (attempt.kind == Attempt::Kind::Taken) return {State::Taken, -1, {}};
-    return {State::Unavailable, -1, trouble + "; nor " + path.string() + ", which " + attempt.why + "; two games may run on this store"};
+    return {State::Unavailable, -1,
+            trouble + "; nor " + path.string() + ", which " + attempt.why + "; two games may run on this store"};
   };
 
   if (::g_mkdir_with_parents(directory.c_str(), 0700) != 0)

@@ -1,27 +1,15 @@
 #include <benchmark/benchmark.h>
 #include <glib.h>
-#include <sys/socket.h>
-#include <sys/un.h>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/one_game_channel.hpp"
 
 namespace {
-
-int connectTo(const std::string& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
-  ::close(fd);
-  return -1;
-}
 
 // The longest a tap can wait behind a flood of requests to show the
 // window: one wake-up of the channel that takes a full batch, with the
@@ -42,7 +30,7 @@ void BM_OneGameChannelWakeWithAFullQueue(benchmark::State& state) {
   }
   std::vector<int> waiting;
   for (auto _ : state) {
-    for (int fd; (fd = connectTo(path)) >= 0;) waiting.push_back(fd);
+    for (int fd; (fd = app::connectWithoutWaiting(path)) >= 0;) waiting.push_back(fd);
     const long before = channel->heeded();
     const auto start = std::chrono::steady_clock::now();
     g_main_context_iteration(context, FALSE);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,19 +44,6 @@ fs::path privateFolderOf(const fs::path& parent, const std::string& name, uid_t 
     EXPECT_EQ(::lchown(folder.c_str(), uid, uid), 0);
   }
   return folder;
-}
-
-// Connects without waiting; the descriptor, or -1 with errno set.
-int connectTo(const fs::path& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return -1;
 }
 
 bool answered(int fd) {
@@ -387,7 +373,7 @@ TEST(OneGameChannel, AnswersItsOwnUserAndNoOther) {
   ::chmod(game.path.c_str(), 0666);
   out = runInChild([&](int reportFd) -> std::string {
     becomeUser(kAnotherUser, reportFd);
-    return connectTo(game.path) >= 0 ? "" : std::strerror(errno);
+    return app::connectWithoutWaiting(game.path) >= 0 ? "" : std::strerror(errno);
   });
   ASSERT_TRUE(out.exited && out.code == 0);
   EXPECT_EQ(out.report, "") << "the connection itself is the kernel's to allow";
@@ -405,7 +391,7 @@ TEST(OneGameChannel, AFloodNeverComesBeforeATap) {
   std::atomic<long> connected{0};
   std::thread flood([&] {
     while (flooding) {
-      const int fd = connectTo(game.path);
+      const int fd = app::connectWithoutWaiting(game.path);
       if (fd >= 0) {
         ++connected;
         ::close(fd);
@@ -447,7 +433,7 @@ TEST(OneGameChannel, AFloodNeverComesBeforeATap) {
 TEST(OneGameChannel, AFullQueueIsTakenABatchAtATime) {
   Listening game;
   std::vector<int> waiting;
-  for (int fd; (fd = connectTo(game.path)) >= 0;) waiting.push_back(fd);
+  for (int fd; (fd = app::connectWithoutWaiting(game.path)) >= 0;) waiting.push_back(fd);
   ASSERT_EQ(errno, EAGAIN) << "the kernel's queue is full, not the test's";
   ASSERT_GT(waiting.size(), static_cast<std::size_t>(app::OneGameChannel::kRequestsPerWake));
   g_main_context_iteration(game.context, FALSE);
@@ -486,7 +472,8 @@ TEST(SingleInstance, TheSecondStartReachesTheFirstOrSaysWhy) {
     if (answer != "" || shown != 1) report += " not shown: " + answer + ";";
 
     app::SingleInstance deaf(tmp.path() / "b");
-    const std::string why = app::SingleInstance(tmp.path() / "b").askTheFirstToShowItself(std::chrono::milliseconds(100));
+    const std::string why =
+        app::SingleInstance(tmp.path() / "b").askTheFirstToShowItself(std::chrono::milliseconds(100));
     const std::string path = (run / (app::privateNameFor(tmp.path() / "b") + ".socket")).string();
     if (why.find("cannot connect to " + path) == std::string::npos) report += " " + why;
     return report;
