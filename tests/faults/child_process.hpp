@@ -5,6 +5,7 @@
 // and the body's result string comes back as the child's report.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -110,3 +111,14 @@ inline ChildOutcome runInChild(const std::function<std::string(int reportFd)>& b
 }
 
 }  // namespace faults
+
+// How a test whose checks ran in a child ends: skipped when the child could
+// not set up its conditions; otherwise the child must have ended cleanly,
+// with an empty report.
+#define EXPECT_CHILD_PASSED(out)                                                      \
+  do {                                                                                \
+    if ((out).exited && (out).code == ::faults::kChildSkipped) GTEST_SKIP() << (out).report; \
+    ASSERT_TRUE((out).exited && (out).code == 0)                                      \
+        << "child ended with " << (out).code << "\n" << (out).stderrText;              \
+    EXPECT_EQ((out).report, "");                                                      \
+  } while (false)

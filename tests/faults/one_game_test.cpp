@@ -167,9 +167,7 @@ TEST_P(BrokenLockFile, IsMovedAsideAndOneGameRuns) {
     if (::testing::Test::HasFailure()) report += " a check failed in the child (see above)";
     return report;
   });
-  if (out.exited && out.code == kChildSkipped) GTEST_SKIP() << out.report;
-  ASSERT_TRUE(out.exited && out.code == 0) << "child ended with " << out.code << "\n" << out.stderrText;
-  EXPECT_EQ(out.report, "");
+  EXPECT_CHILD_PASSED(out);
   EXPECT_EQ(lineCount(out.stderrText), 1u) << out.stderrText;
   EXPECT_NE(out.stderrText.find(lock.string() + " "), std::string::npos) << out.stderrText;
   EXPECT_NE(out.stderrText.find("moved it to " + lock.string() + ".unusable-"), std::string::npos) << out.stderrText;
@@ -264,9 +262,7 @@ TEST_P(StoreFolderWithoutLock, TakesAStandInLock) {
     if (first.note().find("holding " + standIn + " instead") == std::string::npos) report += " " + first.note();
     return report;
   });
-  if (out.exited && out.code == kChildSkipped) GTEST_SKIP() << out.report;
-  ASSERT_TRUE(out.exited && out.code == 0) << "child ended with " << out.code << "\n" << out.stderrText;
-  EXPECT_EQ(out.report, "");
+  EXPECT_CHILD_PASSED(out);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,9 +83,7 @@ TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
     if (::testing::Test::HasFailure()) report += " a check failed in the child (see above)";
     return report;
   });
-  if (out.exited && out.code == kChildSkipped) GTEST_SKIP() << out.report;
-  ASSERT_TRUE(out.exited && out.code == 0) << "child ended with " << out.code << "\n" << out.stderrText;
-  EXPECT_EQ(out.report, "");
+  EXPECT_CHILD_PASSED(out);
   EXPECT_EQ(lineCount(out.stderrText), 1u) << out.stderrText;
 }
 
