@@ -17,15 +17,28 @@ int main(int argc, char** argv) {
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   // One game per user: a second start shows the running game instead.
   app::SingleInstance instance(app::DesktopProgram::storeDirectory());
+  if (!instance.lockNote().empty()) std::fprintf(stderr, "dorvelinka: %s\n", instance.lockNote().c_str());
   if (!instance.first()) {
-    std::fprintf(stderr, "dorvelinka: the game is already running for this user; showing its window\n");
-    return 0;
+    const std::string unreachable = instance.askTheFirstToShowItself();
+    if (unreachable.empty()) {
+      std::fprintf(stderr, "dorvelinka: the game is already running for this user; showing its window\n");
+      return 0;
+    }
+    std::fprintf(stderr,
+                 "dorvelinka: the game is already running for this user, but it cannot be reached to show its "
+                 "window (%s)\n",
+                 unreachable.c_str());
+    return 1;
   }
   if (!gtk_init_check(&argc, &argv)) {
     std::fprintf(stderr, "dorvelinka: cannot open the display\n");
     return 1;
   }
   app::DesktopProgram program;
-  instance.raiseOnRequest(program.window());
+  GtkWindow* window = program.window();
+  const std::string unreachable = instance.showOnRequest([window] { gtk_window_present(window); });
+  if (!unreachable.empty())
+    std::fprintf(stderr, "dorvelinka: a later start cannot reach this game to show its window: %s\n",
+                 unreachable.c_str());
   return program.run();
 }

@@ -1,42 +1,47 @@
 #pragma once
-// One game per user: the first start holds the store directory's lock for
-// its whole run; a later start asks it to show its window and ends, so two
-// copies never write their own versions of the same saves.
-//
-// The request goes over an abstract Unix socket named after the store
-// directory (it vanishes with the process, leaving no file behind), and is
-// heeded only from the same user. The lock alone decides who runs: a
-// request that cannot be delivered only means no window is raised.
-#include <gio/gio.h>
-#include <gtk/gtk.h>
-
+// One game per user and store: the first start holds the store folder's
+// lock for its whole run; a later start asks it to show its window and
+// ends, so two copies never write their own versions of the same saves.
+// The lock alone decides who runs; the request to show the window goes
+// over the one-game channel (app/one_game_channel.hpp), at a path in the
+// user's private folder named after the store folder.
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
 
-#include "runtime/shared_object.hpp"
+#include "app/one_game_channel.hpp"
+#include "app/store_directory_lock.hpp"
 
 namespace app {
 
 class SingleInstance {
  public:
+  // How long a later start waits for the running game's answer.
+  static constexpr std::chrono::milliseconds kPatience{3000};
+
   explicit SingleInstance(const std::filesystem::path& storeDirectory);
-  ~SingleInstance();
-  SingleInstance(const SingleInstance&) = delete;
-  SingleInstance& operator=(const SingleInstance&) = delete;
 
-  // False when another copy of the game runs on this store directory; it
-  // has been asked to show its window.
-  bool first() const { return lock_.state() != rt::StoreDirectoryLock::State::Taken; }
+  // False when another copy of the game runs on this store folder.
+  bool first() const { return lock_.state() != StoreDirectoryLock::State::Taken; }
+  // What went differently with the lock, for one line on stderr; empty
+  // when nothing did.
+  const std::string& lockNote() const { return lock_.note(); }
 
-  // From now on a later start brings `window` to the front.
-  void raiseOnRequest(GtkWindow* window);
+  // For a later start: asks the running game to show its window. Empty
+  // when it did; otherwise why it could not be reached.
+  std::string askTheFirstToShowItself(std::chrono::milliseconds patience = kPatience) const;
+
+  // For the first start: from now on a later start's request calls `show`
+  // on the main loop. Empty, or why no later start can reach this game.
+  std::string showOnRequest(std::function<void()> show);
 
  private:
-  static gboolean onRequest(GSocketService* service, GSocketConnection* connection, GObject* source,
-                            gpointer window);
-
-  rt::StoreDirectoryLock lock_;
-  std::string socketName_;  // empty: no directory to name it after
-  GSocketService* service_ = nullptr;
+  StoreDirectoryLock lock_;
+  std::filesystem::path channelPath_;  // empty: no private folder (`channelProblem_`)
+  std::string channelProblem_;
+  std::unique_ptr<OneGameChannel> channel_;
 };
 
 }  // namespace app

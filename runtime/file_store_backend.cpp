@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <utility>
 #include <vector>
 
 namespace rt {
@@ -225,37 +224,6 @@ std::string FileStoreBackend::moveAside(const std::string& name, const std::stri
   const std::string aside = renameAside(fileOf(name), suffix);
   if (aside.empty()) error = errorText(errno);
   return aside;
-}
-
-// --- StoreDirectoryLock ----------------------------------------------------
-
-StoreDirectoryLock StoreDirectoryLock::acquire(const std::filesystem::path& directory) {
-  if (auto failure = makeDirectories(directory); !failure.empty()) return {State::Unavailable, -1, failure};
-  const fs::path lockFile = directory / ".lock";
-  const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0600);
-  if (fd < 0) return {State::Unavailable, -1, "cannot open " + lockFile.string() + ": " + errorText(errno)};
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {State::Held, fd, {}};
-  const int error = errno;
-  ::close(fd);
-  if (error == EWOULDBLOCK) return {State::Taken, -1, {}};
-  return {State::Unavailable, -1, "cannot lock " + lockFile.string() + ": " + errorText(error)};
-}
-
-StoreDirectoryLock::StoreDirectoryLock(StoreDirectoryLock&& other) noexcept
-    : state_(other.state_), fd_(std::exchange(other.fd_, -1)), problem_(std::move(other.problem_)) {}
-
-StoreDirectoryLock& StoreDirectoryLock::operator=(StoreDirectoryLock&& other) noexcept {
-  if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    state_ = other.state_;
-    fd_ = std::exchange(other.fd_, -1);
-    problem_ = std::move(other.problem_);
-  }
-  return *this;
-}
-
-StoreDirectoryLock::~StoreDirectoryLock() {
-  if (fd_ >= 0) ::close(fd_);
 }
 
 }  // namespace rt

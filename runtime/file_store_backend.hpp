@@ -36,36 +36,4 @@ class FileStoreBackend : public StoreBackend {
   std::filesystem::path directory_;
 };
 
-// One running program per store directory: whoever holds this lock owns
-// the directory's stores until it ends, however it ends (the kernel drops
-// the lock with the process). The lock file, ".lock", stays in the
-// directory.
-class StoreDirectoryLock {
- public:
-  enum class State {
-    Held,       // this process owns the directory
-    Taken,      // another live process does
-    Unavailable // no lock here (the directory cannot be made, no locks on this file system)
-  };
-  // Creates the directory (mode 0700) when needed. Never blocks.
-  static StoreDirectoryLock acquire(const std::filesystem::path& directory);
-
-  StoreDirectoryLock(StoreDirectoryLock&& other) noexcept;
-  StoreDirectoryLock& operator=(StoreDirectoryLock&& other) noexcept;
-  StoreDirectoryLock(const StoreDirectoryLock&) = delete;
-  StoreDirectoryLock& operator=(const StoreDirectoryLock&) = delete;
-  ~StoreDirectoryLock();
-
-  State state() const { return state_; }
-  // Why it is Unavailable.
-  const std::string& problem() const { return problem_; }
-
- private:
-  StoreDirectoryLock(State state, int fd, std::string problem)
-      : state_(state), fd_(fd), problem_(std::move(problem)) {}
-  State state_;
-  int fd_;
-  std::string problem_;
-};
-
 }  // namespace rt

@@ -3,9 +3,12 @@
 menu comes as usual and the link is kept aside. A second start on the same
 data directory shows the running game's window and ends at once, however
 often it is tried; the running game's best score is what the store keeps,
-and no temporary file is left behind."""
+and no temporary file is left behind. The request goes through a socket
+file, never an abstract name that every user of the machine can see; a
+game that cannot answer (stopped) is reported as such by the second start."""
 
 import os
+import signal
 import subprocess
 import time
 
@@ -14,17 +17,33 @@ from game_screen import Looks, Squares, open_game_screen, tap_back, wait_for_men
 from session import check, log, program_path, wait_until
 
 
-def second_start(session):
+def second_start(session, status=0):
     """Starts another copy on the same data directory; returns its stderr
-    once it has ended, which it must do promptly and with status 0."""
+    once it has ended, which it must do promptly and with `status`."""
     env = dict(os.environ, DISPLAY=session.xvfb.display, XDG_DATA_HOME=session.data_home, HOME=session.home,
                SDL_AUDIODRIVER="dummy", GDK_BACKEND="x11", NO_AT_BRIDGE="1")
     env.pop("WAYLAND_DISPLAY", None)
     started = time.monotonic()
     done = subprocess.run([program_path()], env=env, capture_output=True, text=True, timeout=20)
     log(f"second start ended after {time.monotonic() - started:.2f} s with status {done.returncode}")
-    check(done.returncode == 0, f"the second start ended with status {done.returncode}: {done.stderr}")
+    check(done.returncode == status, f"the second start ended with status {done.returncode}: {done.stderr}")
     return done.stderr
+
+
+def abstract_sockets(pid):
+    """The abstract names of the Unix sockets the process holds."""
+    fd_dir = f"/proc/{pid}/fd"
+    held = set()
+    for fd in os.listdir(fd_dir):
+        try:
+            target = os.readlink(os.path.join(fd_dir, fd))
+        except OSError:
+            continue
+        if target.startswith("socket:["):
+            held.add(target[len("socket:["):-1])
+    with open("/proc/net/unix") as sockets:
+        rows = [line.split() for line in sockets][1:]
+    return [row[7] for row in rows if len(row) > 7 and row[6] in held and row[7].startswith("@")]
 
 
 def visible(session, window):
@@ -55,6 +74,17 @@ def scenario(session):
     err = second_start(session)
     check("already running" in err and len(err.splitlines()) == 1, f"the second start said: {err!r}")
     wait_until(lambda: visible(session, program.window), 5, "the running game's window shown again")
+    check(program.alive(), "the running game ended")
+    check(not abstract_sockets(program.process.pid), "an abstract socket any user can reach")
+
+    # A game that cannot answer (stopped) is not said to show its window.
+    os.kill(program.process.pid, signal.SIGSTOP)
+    try:
+        err = second_start(session, status=1)
+    finally:
+        os.kill(program.process.pid, signal.SIGCONT)
+    check("already running" in err and "cannot be reached" in err and len(err.splitlines()) == 1,
+          f"the second start said: {err!r}")
     check(program.alive(), "the running game ended")
 
     # The running game wins a level; second starts meanwhile change nothing.

@@ -4,11 +4,16 @@
 // SIGKILL) cannot touch the test process. The child's stderr is collected,
 // and the body's result string comes back as the child's report.
 #include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -55,6 +60,23 @@ inline void writeAllTo(int fd, const std::string& text) {
   std::_Exit(kChildSkipped);
 }
 
+// The unprivileged user the fault tests become, since permissions do not
+// stop root (CI runs the tests as root), and a second one for another user
+// of the same machine.
+inline constexpr uid_t kNobody = 65534;
+inline constexpr uid_t kAnotherUser = 65533;
+
+// Gives up root for good to become `uid` (its group the same number);
+// without root there is nothing to give up, and the child stays who it is.
+inline void becomeUser(uid_t uid, int reportFd) {
+  if (::geteuid() != 0) return;
+  if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+    skipChild(reportFd, "cannot become user " + std::to_string(uid) + ": " + std::strerror(errno));
+  // A changed user makes the process undumpable, its /proc files root's;
+  // a program a user starts is dumpable.
+  ::prctl(PR_SET_DUMPABLE, 1);
+}
+
 // `body` gets the report descriptor (for skipChild) and returns its report;
 // an empty report means every check in the child passed.
 inline ChildOutcome runInChild(const std::function<std::string(int reportFd)>& body) {
@@ -89,3 +111,14 @@ inline ChildOutcome runInChild(const std::function<std::string(int reportFd)>& b
 }
 
 }  // namespace faults
+
+// How a test whose checks ran in a child ends: skipped when the child could
+// not set up its conditions; otherwise the child must have ended cleanly,
+// with an empty report.
+#define EXPECT_CHILD_PASSED(out)                                                      \
+  do {                                                                                \
+    if ((out).exited && (out).code == ::faults::kChildSkipped) GTEST_SKIP() << (out).report; \
+    ASSERT_TRUE((out).exited && (out).code == 0)                                      \
+        << "child ended with " << (out).code << "\n" << (out).stderrText;              \
+    EXPECT_EQ((out).report, "");                                                      \
+  } while (false)

@@ -59,9 +59,7 @@ void mountPrivateTmpfs(const fs::path& at, const std::string& options, int repor
 }
 
 void expectChildPassed(const ChildOutcome& out) {
-  if (out.exited && out.code == kChildSkipped) GTEST_SKIP() << out.report;
-  ASSERT_TRUE(out.exited && out.code == 0) << "child ended with " << out.code << "\n" << out.stderrText;
-  EXPECT_EQ(out.report, "");
+  EXPECT_CHILD_PASSED(out);
 }
 
 TEST(SaveFailures, DataDirectoryIsAFile) {

@@ -6,9 +6,7 @@
 //
 // Permissions do not stop root, so every case runs in a child that has
 // become the unprivileged user "nobody" (as CI runs the tests as root).
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +26,6 @@ using nlohmann::json;
 namespace faults {
 namespace {
 
-constexpr uid_t kNobody = 65534;
 const std::string kSavedGame = R"({"maxScore":42,"Score":5,"Faza":4})";
 
 struct Unreadable {
@@ -45,16 +42,6 @@ std::string sameBytes(const fs::path& kept, const std::string& bytes) {
   return fileBytes(kept) == bytes ? "" : "the file's bytes changed";
 }
 
-// Gives up root for good; without root there is nothing to give up.
-void becomeNobody(int reportFd) {
-  if (::geteuid() != 0) return;
-  if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
-    skipChild(reportFd, std::string("cannot become nobody: ") + std::strerror(errno));
-  // A changed user makes the process undumpable, its /proc files root's;
-  // a program a user starts is dumpable.
-  ::prctl(PR_SET_DUMPABLE, 1);
-}
-
 class UnreadableStore : public ::testing::TestWithParam<Unreadable> {};
 
 TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
@@ -68,7 +55,7 @@ TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
   }
 
   const ChildOutcome out = runInChild([&](int reportFd) -> std::string {
-    becomeNobody(reportFd);
+    becomeUser(kNobody, reportFd);
     const fs::path dir = tmp.path() / "dorvelinka";
     fs::create_directory(dir);
     const fs::path file = storeFile(dir);
@@ -96,9 +83,7 @@ TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
     if (::testing::Test::HasFailure()) report += " a check failed in the child (see above)";
     return report;
   });
-  if (out.exited && out.code == kChildSkipped) GTEST_SKIP() << out.report;
-  ASSERT_TRUE(out.exited && out.code == 0) << "child ended with " << out.code << "\n" << out.stderrText;
-  EXPECT_EQ(out.report, "");
+  EXPECT_CHILD_PASSED(out);
   EXPECT_EQ(lineCount(out.stderrText), 1u) << out.stderrText;
 }
 

@@ -52,9 +52,7 @@ TEST(UserLocale, ACommaDecimalLocaleChangesNoNumber) {
     EXPECT_EQ(restarted.getLocal("s")->data()->get("ratio").toNumber(), 2.5);
     return ::testing::Test::HasFailure() ? "a check failed in the child (see above)" : "";
   });
-  if (out.exited && out.code == kChildSkipped) GTEST_SKIP() << out.report;
-  ASSERT_TRUE(out.exited && out.code == 0) << out.stderrText;
-  EXPECT_EQ(out.report, "");
+  EXPECT_CHILD_PASSED(out);
 }
 
 }  // namespace

@@ -345,22 +345,6 @@ TEST_F(SharedObjectTest, OpeningRemovesOnlyItsOwnLeftoverTemporaries) {
   EXPECT_EQ(entries(dir), (std::vector<std::string>{".other.json.tmp-Ab12Cd", ".s.json.tmp-x.json.tmp-Ab12Cd"}));
 }
 
-TEST_F(SharedObjectTest, OneHolderOfADirectoryAtATime) {
-  using State = rt::StoreDirectoryLock::State;
-  const fs::path storeDir = dir / "data" / "app";
-  {
-    auto first = rt::StoreDirectoryLock::acquire(storeDir);
-    EXPECT_EQ(first.state(), State::Held);
-    EXPECT_EQ(rt::StoreDirectoryLock::acquire(storeDir).state(), State::Taken);
-    EXPECT_EQ(rt::StoreDirectoryLock::acquire(dir / "elsewhere").state(), State::Held);
-  }
-  EXPECT_EQ(rt::StoreDirectoryLock::acquire(storeDir).state(), State::Held) << "released with its holder";
-  writeFile(dir / "file", "x");
-  auto blocked = rt::StoreDirectoryLock::acquire(dir / "file");
-  EXPECT_EQ(blocked.state(), State::Unavailable);
-  EXPECT_NE(blocked.problem(), "");
-}
-
 TEST_F(SharedObjectTest, FlushCreatesAPrivateDirectoryAndLeavesOnlyTheFile) {
   const fs::path storeDir = dir / "data" / "app";
   SharedObjectStore store(storeDir);
