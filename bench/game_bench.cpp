@@ -18,7 +18,7 @@
 #include "runtime/math.hpp"
 #include "movie/movie.hpp"
 #include "runtime/player.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 
 namespace {
 
@@ -104,7 +104,7 @@ class ScriptedChild {
 };
 
 void BM_TenMinuteGame(benchmark::State& state) {
-  static const auto library = movie::buildMovie();
+  programMovie();  // built before the timing starts
   std::string dirTemplate = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
   const std::filesystem::path storeDir = mkdtemp(dirTemplate.data());
 
@@ -113,13 +113,13 @@ void BM_TenMinuteGame(benchmark::State& state) {
     std::filesystem::remove(storeDir / "movra_Dorvelinka.json");
     rt::Math::seedForTests(1);  // the same game every time
     rt::VirtualClock clock;
-    rt::PlayerConfig config;
-    config.library = library;
-    config.classes = programClasses();
-    config.clock = &clock;
-    config.store = std::make_shared<rt::FileStoreBackend>(storeDir);
-    config.audioSink = std::make_shared<rt::NullSink>();
-    rt::Player player(std::move(config));
+    rt::Player player(programPlayerConfig({
+        .clock = &clock,
+        .store = std::make_shared<rt::FileStoreBackend>(storeDir),
+        .audioSink = std::make_shared<rt::NullSink>(),
+        .webViews = nullptr,
+        .launcher = nullptr,
+    }));
     player.start();
     ScriptedChild child(player);
     const auto end = rt::Micros(kPlaySeconds * 1'000'000);

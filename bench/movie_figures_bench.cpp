@@ -20,7 +20,7 @@
 #include "game/main_timeline.hpp"
 #include "movie/movie.hpp"
 #include "runtime/player.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 #include "runtime/renderer.hpp"
 #include "game/voices.hpp"
 
@@ -33,14 +33,13 @@ class Program {
   Program() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dorv-figures-XXXXXX").string();
     dir_ = ::mkdtemp(pattern.data());
-    static const auto library = movie::buildMovie();
-    rt::PlayerConfig config;
-    config.library = library;
-    config.classes = programClasses();
-    config.clock = &clock_;
-    config.store = std::make_shared<rt::FileStoreBackend>(dir_);
-    config.audioSink = std::make_shared<rt::NullSink>();
-    player = std::make_unique<rt::Player>(std::move(config));
+    player = std::make_unique<rt::Player>(programPlayerConfig({
+        .clock = &clock_,
+        .store = std::make_shared<rt::FileStoreBackend>(dir_),
+        .audioSink = std::make_shared<rt::NullSink>(),
+        .webViews = nullptr,
+        .launcher = nullptr,
+    }));
     player->start();
     ticks(2);  // the main menu
   }

@@ -18,13 +18,8 @@
 #include "movie/layout.hpp"
 #include "game/main_timeline.hpp"
 #include "movie/movie.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 #include "tests/support/test_player.hpp"
-
-inline std::shared_ptr<const rt::Library> movieLibrary() {
-  static const std::shared_ptr<const rt::Library> library = movie::buildMovie();
-  return library;
-}
 
 struct Point {
   double x, y;
@@ -165,7 +160,10 @@ class ProgramSession {
  private:
   // The program on the test's store directory.
   static std::unique_ptr<TestPlayer> makePlayer(std::shared_ptr<rt::StoreBackend> device) {
-    return std::make_unique<TestPlayer>(movieLibrary(), programClasses(), std::move(device));
+    return std::make_unique<TestPlayer>([&](TestPlayer& t) {
+      return programPlayerConfig(
+          {.clock = &t.clock, .store = std::move(device), .audioSink = t.sink, .webViews = t.webViews, .launcher = t.launcher});
+    });
   }
 
   // The game's listeners hold the root strongly, as in the language, and
