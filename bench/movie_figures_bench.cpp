@@ -21,6 +21,7 @@
 #include "movie/movie.hpp"
 #include "runtime/player.hpp"
 #include "program/program_player.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "runtime/renderer.hpp"
 #include "game/voices.hpp"
 
@@ -31,11 +32,9 @@ namespace {
 class Program {
  public:
   Program() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorv-figures-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
     player = std::make_unique<rt::Player>(programPlayerConfig({
         .clock = &clock_,
-        .store = std::make_shared<rt::FileStoreBackend>(dir_),
+        .store = std::make_shared<rt::FileStoreBackend>(dir_.path()),
         .audioSink = std::make_shared<rt::NullSink>(),
         .webViews = nullptr,
         .launcher = nullptr,
@@ -43,11 +42,7 @@ class Program {
     player->start();
     ticks(2);  // the main menu
   }
-  ~Program() {
-    player.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Program() { player.reset(); }  // before its clock and store folder
 
   void ticks(int n) {
     for (const auto target = player->frameTicks() + std::uint64_t(n); player->frameTicks() < target;)
@@ -64,8 +59,8 @@ class Program {
   std::unique_ptr<rt::Player> player;
 
  private:
+  TempDir dir_;
   rt::VirtualClock clock_;
-  std::filesystem::path dir_;
 };
 
 struct Canvas {
