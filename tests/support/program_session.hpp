@@ -48,8 +48,9 @@ inline Point centreOf(const std::string& name) {
 
 inline const char* const kAnimals[] = {"cat", "lion", "dog", "korova"};
 
+// The game's store in a store directory.
 inline std::filesystem::path storeFile(const std::filesystem::path& dir) {
-  return dir / (std::string(game::kStoreName) + ".json");
+  return rt::FileStoreBackend(dir).fileOf(game::kStoreName);
 }
 
 // What a previous run left on the device.
