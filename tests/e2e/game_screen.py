@@ -3,9 +3,11 @@ and click, and a watcher for the four animal squares."""
 
 import time
 
+from program_constants import SHOW_INTERVAL_MS
 from session import Failure, check, colour_distance, hex_colour, log, wait_until
 
 TICK = 1 / 24  # one frame tick, s
+SHOW_INTERVAL = SHOW_INTERVAL_MS / 1000  # between two animals of a showing, s
 
 # --- main menu (stage coordinates) ---
 BACKDROP_POINT = (500, 220)
@@ -207,12 +209,12 @@ class Squares:
         sequence = [st.animal for st in seen]
         previous = seen[-1] if seen else None
         for k in range(len(sequence), length):
-            timeout = first_within if k == 0 else 2.4 + 0.6
+            timeout = first_within if k == 0 else SHOW_INTERVAL + 0.6
             start = self.wait_for_start(timeout, f"animal {k + 1} of {length} in the showing")
             if sequence:
                 gap = start.seen - previous.seen - TICK * (HIDDEN_START_TICKS[start.animal]
                                                            - HIDDEN_START_TICKS[previous.animal])
-                check(abs(gap - 2.4) < 0.15, f"animals shown {gap:.3f} s apart, not 2.4 s")
+                check(abs(gap - SHOW_INTERVAL) < 0.15, f"animals shown {gap:.3f} s apart, not {SHOW_INTERVAL} s")
                 check(start.animal != previous.animal, "an animal followed itself")
             sequence.append(start.animal)
             previous = start

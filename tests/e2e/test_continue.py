@@ -8,7 +8,7 @@ import time
 
 import session as s
 from game_screen import (AWAY, CONTINUE, CONTINUE_FILL_POINT, FILL_HIGHLIGHT, FILL_NORMAL, MENU_BEST_FIELD,
-                         MENU_BUTTON, MESSAGE_BOX, SCORE_FIELD, Looks, Squares, has_text, open_game_screen,
+                         MENU_BUTTON, MESSAGE_BOX, SCORE_FIELD, SHOW_INTERVAL, Looks, Squares, has_text, open_game_screen,
                          tap_back, wait_for_fill, wait_for_menu)
 from session import check, log, wait_until
 
@@ -77,10 +77,10 @@ def scenario(session):
     # still plays 0.15 s later (a cat, seen from its 7th frame, has 7 to go).
     squares.idle(0.15)
     check(first.animal in squares.changed, "the first animal's animation jumped to its end after the stall")
-    second = squares.wait_for_start(2.4 + 0.6, "the second animal after the stall")
+    second = squares.wait_for_start(SHOW_INTERVAL + 0.6, "the second animal after the stall")
     gap = second.first_frame - first.first_frame
-    check(abs(gap - (2.4 + stall)) < 0.2,
-          f"the second animal came {gap:.2f} s after the first, not 2.4 s plus the {stall:.2f} s stall")
+    check(abs(gap - (SHOW_INTERVAL + stall)) < 0.2,
+          f"the second animal came {gap:.2f} s after the first, not {SHOW_INTERVAL} s plus the {stall:.2f} s stall")
     sequence = squares.follow_showing(4, first_within=0, seen=(first, second))
     check(session.store() == {"Score": 3, "Faza": 4, "maxScore": 3},
           f"the continued showing should save Score 3 and Faza 4 again, found {session.store()}")

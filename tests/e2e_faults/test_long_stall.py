@@ -15,7 +15,7 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
 import session as s  # noqa: E402
-from game_screen import (SCORE_FIELD, TICK, Looks, Squares, open_game_screen, tap_back,  # noqa: E402
+from game_screen import (SCORE_FIELD, SHOW_INTERVAL, TICK, Looks, Squares, open_game_screen, tap_back,  # noqa: E402
                          wait_for_menu)
 from session import check, log  # noqa: E402
 
@@ -31,7 +31,7 @@ def scenario(session):
     zero = looks.crop(SCORE_FIELD)
 
     first = squares.wait_for_start(3.2, "the first animal")
-    second = squares.wait_for_start(2.4 + 0.6, "the second animal")
+    second = squares.wait_for_start(SHOW_INTERVAL + 0.6, "the second animal")
     time.sleep(2 * TICK)  # well into the second animal's animation
     stopped = time.monotonic()
     program.process.send_signal(signal.SIGSTOP)
@@ -45,10 +45,10 @@ def scenario(session):
     burst = squares.idle(0.15)
     check(not burst, f"animals started at once after the stall: {burst}")
     check(second.animal in squares.changed, f"the {second.animal}'s animation jumped to its end after the stall")
-    third = squares.wait_for_start(2.4 + 0.6, "the third animal after the stall")
+    third = squares.wait_for_start(SHOW_INTERVAL + 0.6, "the third animal after the stall")
     gap = third.first_frame - second.first_frame
-    check(abs(gap - (2.4 + stall)) < 0.25,
-          f"the third animal came {gap:.2f} s after the second, not 2.4 s plus the {stall:.2f} s stall")
+    check(abs(gap - (SHOW_INTERVAL + stall)) < 0.25,
+          f"the third animal came {gap:.2f} s after the second, not {SHOW_INTERVAL} s plus the {stall:.2f} s stall")
 
     # The turn is handed over after the third: the taps are judged (each
     # correct one plays its animal) and score.
