@@ -16,9 +16,8 @@
 #include "runtime/file_store_backend.hpp"
 #include "movie/fonts.hpp"
 #include "app/glib_loop_source.hpp"
-#include "movie/movie.hpp"
 #include "app/pointer_bridge.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 #include "app/program_module.hpp"
 #include "app/quit_on_signals.hpp"
 #include "runtime/shared_object.hpp"
@@ -53,23 +52,22 @@ gboolean quitOnClose(GtkWidget*, GdkEvent*, gpointer) {
 }  // namespace
 
 DesktopProgram::DesktopProgram() {
-  auto library = movie::buildMovie();
+  auto library = programMovie();
 
   renderer_ = std::make_unique<rt::Renderer>(movie::movieFonts());
   window_ = std::make_unique<StageWindow>(kWindowTitle, library->stage().width, library->stage().height);
   g_signal_connect(window_->window(), "delete-event", G_CALLBACK(quitOnClose), nullptr);
 
-  rt::PlayerConfig config;
-  config.library = library;
-  config.classes = programClasses();
-  config.clock = &clock_;
-  config.store = std::make_shared<rt::FileStoreBackend>(storeDirectory());
   // The web views report a person's taps here; the launcher takes one per link.
   links_ = std::make_shared<LinkPermission>(clock_, kTapWindow);
   webViews_ = std::make_shared<DeferredWebViews>();
-  config.webViews = webViews_;
-  config.launcher = std::make_shared<SystemBrowserLauncher>(links_, clock_);
-  player_ = std::make_unique<rt::Player>(std::move(config));
+  player_ = std::make_unique<rt::Player>(programPlayerConfig({
+      .clock = &clock_,
+      .store = std::make_shared<rt::FileStoreBackend>(storeDirectory()),
+      .audioSink = nullptr,  // the sound card is opened once the menu shows
+      .webViews = webViews_,
+      .launcher = std::make_shared<SystemBrowserLauncher>(links_, clock_),
+  }));
 
   window_->attach(player_->stage(), *renderer_);
   loopSource_ = std::make_unique<GlibLoopSource>(player_->loop(), clock_, [this] { window_->redrawDamage(); });

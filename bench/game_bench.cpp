@@ -14,11 +14,13 @@
 #include "runtime/audio_sinks.hpp"
 #include "runtime/file_store_backend.hpp"
 #include "movie/layout.hpp"
+#include "game/game_constants.hpp"
 #include "game/main_timeline.hpp"
 #include "runtime/math.hpp"
 #include "movie/movie.hpp"
 #include "runtime/player.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -104,22 +106,21 @@ class ScriptedChild {
 };
 
 void BM_TenMinuteGame(benchmark::State& state) {
-  static const auto library = movie::buildMovie();
-  std::string dirTemplate = (std::filesystem::temp_directory_path() / "dorv-bench-XXXXXX").string();
-  const std::filesystem::path storeDir = mkdtemp(dirTemplate.data());
+  programMovie();  // built before the timing starts
+  const TempDir storeDir;  // on the file system TMPDIR names (bench/figures.sh)
 
   std::int64_t frameTicks = 0, levels = 0;
   for (auto _ : state) {
-    std::filesystem::remove(storeDir / "movra_Dorvelinka.json");
+    std::filesystem::remove(rt::FileStoreBackend(storeDir.path()).fileOf(game::kStoreName));
     rt::Math::seedForTests(1);  // the same game every time
     rt::VirtualClock clock;
-    rt::PlayerConfig config;
-    config.library = library;
-    config.classes = programClasses();
-    config.clock = &clock;
-    config.store = std::make_shared<rt::FileStoreBackend>(storeDir);
-    config.audioSink = std::make_shared<rt::NullSink>();
-    rt::Player player(std::move(config));
+    rt::Player player(programPlayerConfig({
+        .clock = &clock,
+        .store = std::make_shared<rt::FileStoreBackend>(storeDir.path()),
+        .audioSink = std::make_shared<rt::NullSink>(),
+        .webViews = nullptr,
+        .launcher = nullptr,
+    }));
     player.start();
     ScriptedChild child(player);
     const auto end = rt::Micros(kPlaySeconds * 1'000'000);
@@ -132,7 +133,6 @@ void BM_TenMinuteGame(benchmark::State& state) {
     frameTicks += std::int64_t(player.frameTicks());
     levels += child.levels();
   }
-  std::filesystem::remove_all(storeDir);
   state.counters["x_realtime"] =
       benchmark::Counter(kPlaySeconds * double(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["frame_ticks"] = benchmark::Counter(double(frameTicks) / double(state.iterations()));

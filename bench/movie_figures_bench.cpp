@@ -20,7 +20,8 @@
 #include "game/main_timeline.hpp"
 #include "movie/movie.hpp"
 #include "runtime/player.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "runtime/renderer.hpp"
 #include "game/voices.hpp"
 
@@ -31,24 +32,17 @@ namespace {
 class Program {
  public:
   Program() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "dorv-figures-XXXXXX").string();
-    dir_ = ::mkdtemp(pattern.data());
-    static const auto library = movie::buildMovie();
-    rt::PlayerConfig config;
-    config.library = library;
-    config.classes = programClasses();
-    config.clock = &clock_;
-    config.store = std::make_shared<rt::FileStoreBackend>(dir_);
-    config.audioSink = std::make_shared<rt::NullSink>();
-    player = std::make_unique<rt::Player>(std::move(config));
+    player = std::make_unique<rt::Player>(programPlayerConfig({
+        .clock = &clock_,
+        .store = std::make_shared<rt::FileStoreBackend>(dir_.path()),
+        .audioSink = std::make_shared<rt::NullSink>(),
+        .webViews = nullptr,
+        .launcher = nullptr,
+    }));
     player->start();
     ticks(2);  // the main menu
   }
-  ~Program() {
-    player.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  ~Program() { player.reset(); }  // before its clock and store folder
 
   void ticks(int n) {
     for (const auto target = player->frameTicks() + std::uint64_t(n); player->frameTicks() < target;)
@@ -65,8 +59,8 @@ class Program {
   std::unique_ptr<rt::Player> player;
 
  private:
+  TempDir dir_;
   rt::VirtualClock clock_;
-  std::filesystem::path dir_;
 };
 
 struct Canvas {

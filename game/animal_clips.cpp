@@ -9,12 +9,12 @@ namespace game {
 void checkEndOfShow(rt::MovieClip& clip) {
   auto* root = dynamic_cast<MainTimeline*>(clip.parent());
   if (!root) return;
-  if (!rt::looseEquals(root->regim, kShowPhase)) return;
+  if (!rt::looseEquals(root->regim, "See")) return;
   // Only the last animal of a showing finds the position at the length;
   // earlier ones finish before the next tick raises it.
   if (!rt::looseEquals(root->gFaza, root->faza)) return;
   root->gFaza = 0;
-  root->regim = kRepeatPhase;
+  root->regim = "Repeat";
   root->timer->reset();
   root->timer->stop();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Numbers and names the game's screens share: the root frames, the show
-// timer's period, the starting length, and the store with its keys. The
+// timer's period, the starting length, and the store's name. The
 // frames, labels and looks it sends clips to are the movie's (frames.hpp).
 // The names in capitals are the ones the game's rules are written with;
 // the rest follow the project's kName style.
@@ -17,16 +17,13 @@ inline constexpr double SHOW_INTERVAL_MS = 2400;
 // holds a longer saved length, and building that whole would take all memory.
 inline constexpr int kMaxSequenceLength = 100000;
 
+// The store's name; its file is <name>.json. Its keys, "maxScore" (the best
+// score, NO_RECORD while there is none), "Score" and "Faza" (the saved
+// game's score and sequence length), are written as they are wherever
+// they are read or written.
 inline constexpr const char* kStoreName = "movra_Dorvelinka";
-inline constexpr const char* kBestScoreKey = "maxScore";
-inline constexpr const char* kScoreKey = "Score";
-inline constexpr const char* kLengthKey = "Faza";
 
 // Shown in a best-score field while there is no best score ("no").
 inline constexpr const char* kNoBestText = "Нет";
-
-// Game phases held in `regim`.
-inline constexpr const char* kShowPhase = "See";
-inline constexpr const char* kRepeatPhase = "Repeat";
 
 }  // namespace game

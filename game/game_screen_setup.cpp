@@ -19,15 +19,15 @@ void MainTimeline::frame4() {
   faza = START_LENGTH;
   gFaza = 0;
   if (contin.toBoolean()) {
-    score = stored()->get(kScoreKey);
-    faza = stored()->get(kLengthKey);
+    score = stored()->get("Score");
+    faza = stored()->get("Faza");
   }
   n_score->setText(score.toString());
   generateSequence();
   timer = std::make_shared<rt::Timer>(SHOW_INTERVAL_MS, 0);
   timer->addEventListener(rt::TimerEvent::TIMER, this, &MainTimeline::game);
   timer->start();
-  regim = kShowPhase;
+  regim = "See";
   cat->addEventListener(MouseEvent::CLICK, this, &MainTimeline::Click);
   lion->addEventListener(MouseEvent::CLICK, this, &MainTimeline::Click);
   dog->addEventListener(MouseEvent::CLICK, this, &MainTimeline::Click);

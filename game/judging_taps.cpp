@@ -16,7 +16,7 @@ rt::Value MainTimeline::kkkk(const rt::Value& animal) {
 
 rt::Value MainTimeline::Click(rt::MouseEvent& event) {
   // Taps while the sequence is being shown are ignored.
-  if (!rt::looseEquals(regim, kRepeatPhase)) return rt::Value::undefined();
+  if (!rt::looseEquals(regim, "Repeat")) return rt::Value::undefined();
 
   auto* tapped = dynamic_cast<rt::DisplayObject*>(event.target().get());
   rt::Value expected = sequenceAt(gFaza);
@@ -29,11 +29,11 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
     showMessage(movie::kCorrectLabel);
     rearmShowTimer();
     // A new best is stored at once, at the tap that sets it.
-    if (rt::looseLess(stored()->get(kBestScoreKey), score)) {
-      stored()->set(kBestScoreKey, score);
+    if (rt::looseLess(stored()->get("maxScore"), score)) {
+      stored()->set("maxScore", score);
       showMessage(movie::kNewBestLabel);
       gamevars->flush(0);
-      max_score->setText(stored()->get(kBestScoreKey).toString());
+      max_score->setText(stored()->get("maxScore").toString());
     }
     if (rt::looseEquals(gFaza, faza)) {
       // Sequence complete: a new level, one animal longer, shown from the
@@ -42,7 +42,7 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
       faza = faza.plusOne();
       n_score->setText(score.toString());
       generateSequence();
-      regim = kShowPhase;
+      regim = "See";
       rearmShowTimer();
       showMessage(movie::kNewLevelLabel);
     }
@@ -53,12 +53,12 @@ rt::Value MainTimeline::Click(rt::MouseEvent& event) {
     gFaza = 0;
     faza = START_LENGTH;
     score = 0;
-    stored()->set(kScoreKey, score);
-    stored()->set(kLengthKey, faza);
+    stored()->set("Score", score);
+    stored()->set("Faza", faza);
     gamevars->flush(0);
     n_score->setText(score.toString());
     generateSequence();
-    regim = kShowPhase;
+    regim = "See";
     rearmShowTimer();
   }
   return rt::Value::undefined();

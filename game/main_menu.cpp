@@ -9,7 +9,7 @@ using rt::MouseEvent;
 
 namespace {
 // The Continue test, made afresh at every event.
-bool savedGameExists(const rt::DynamicObject& data) { return rt::looseGreater(data.get(kScoreKey), rt::Value(0)); }
+bool savedGameExists(const rt::DynamicObject& data) { return rt::looseGreater(data.get("Score"), rt::Value(0)); }
 }  // namespace
 
 void MainTimeline::frame3() {
@@ -24,8 +24,8 @@ void MainTimeline::frame3() {
 }
 
 void MainTimeline::showBestScore() {
-  if (rt::looseGreater(stored()->get(kBestScoreKey), rt::Value(0)))
-    max_score->setText(stored()->get(kBestScoreKey).toString());
+  if (rt::looseGreater(stored()->get("maxScore"), rt::Value(0)))
+    max_score->setText(stored()->get("maxScore").toString());
   else
     max_score->setText(kNoBestText);
 }

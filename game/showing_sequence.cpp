@@ -6,10 +6,10 @@
 namespace game {
 
 void MainTimeline::game(rt::TimerEvent&) {
-  if (!rt::looseEquals(regim, kShowPhase)) return;
+  if (!rt::looseEquals(regim, "See")) return;
   if (rt::looseEquals(gFaza, rt::Value(0))) {
-    stored()->set(kScoreKey, score);
-    stored()->set(kLengthKey, faza);
+    stored()->set("Score", score);
+    stored()->set("Faza", faza);
     log->gotoAndStop(movie::kInstructionsFrame);
     gamevars->flush(0);
   }

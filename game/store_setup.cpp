@@ -8,9 +8,9 @@ namespace game {
 void MainTimeline::frame2() {
   gamevars = rt::SharedObject::getLocal(kStoreName, rt::Value::null(), false);
   // A best score that reads as false (absent, or 0) counts as a first run.
-  if (!stored()->get(kBestScoreKey).toBoolean()) {
-    stored()->set(kBestScoreKey, NO_RECORD);
-    stored()->set(kScoreKey, 0);
+  if (!stored()->get("maxScore").toBoolean()) {
+    stored()->set("maxScore", NO_RECORD);
+    stored()->set("Score", 0);
     gamevars->flush(0);
   }
   contin = false;

@@ -1,18 +1,17 @@
 #include "runtime/renderer.hpp"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
-#include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 
 #include "runtime/bitmap.hpp"
+#include "runtime/bitmap_painter.hpp"
 #include "runtime/shape.hpp"
 #include "runtime/svg_art.hpp"
+#include "runtime/svg_painter.hpp"
 
 namespace rt {
 
@@ -21,271 +20,22 @@ void tracePathForRendering(cairo_t* cr, const PathItem& item);
 
 void SurfaceDeleter::operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
 
-std::string normalizeLineBreaks(std::string_view text) {
-  std::string out(text);
-  for (char& c : out)
-    if (c == '\r') c = '\n';
-  return out;
-}
-
 namespace {
 
-// Caches not touched for this many drawings are dropped.
+// What the painters keep is dropped when not used for this many drawings.
 constexpr std::uint64_t kCacheLifetime = 120;
 
 void setColor(cairo_t* cr, const Color& c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * alpha); }
 
-bool sameFormat(const TextBox& a, const TextBox& b) {
-  const TextFormat &f = a.format, &g = b.format;
-  return a.box == b.box && a.multiline == b.multiline && a.wordWrap == b.wordWrap && f.font == g.font &&
-         f.size == g.size && f.align == g.align && f.leading == g.leading;
-}
-
-double alignOffset(TextAlign align, double room) {
-  switch (align) {
-    case TextAlign::Left: return 0;
-    case TextAlign::Center: return room / 2;
-    case TextAlign::Right: return room;
-  }
-  return 0;
-}
-
-std::uint64_t hashBytes(std::span<const std::uint8_t> bytes) {
-  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (std::uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
-  return h ^ bytes.size();
-}
-
-// A library's message on one line of our own.
-std::string oneLine(const GError* error) {
-  std::string s = error ? error->message : "unknown error";
-  for (char& c : s)
-    if (c == '\n' || c == '\r') c = ' ';
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// Whether `o` is still the live object first seen at its address.
-bool sameObject(const std::weak_ptr<Object>& seen, const DisplayObject& o) {
-  auto p = seen.lock();
-  return p && p.get() == static_cast<const Object*>(&o);
-}
-
 }  // namespace
 
 struct Renderer::Impl {
-  std::shared_ptr<FontLibrary> fonts;
-  PangoContext* context = nullptr;
+  TextPainter texts;
+  BitmapPainter bitmaps;
+  SvgPainter svgs;
   std::uint64_t drawing = 0;
 
-  struct LayoutEntry {
-    TextBox box;
-    std::string text;
-    PangoLayout* layout = nullptr;
-    std::uint64_t used = 0;
-  };
-  std::unordered_map<const DisplayObject*, LayoutEntry> layouts;
-
-  struct BitmapEntry {
-    std::weak_ptr<const BitmapData> data;
-    cairo_surface_t* surface = nullptr;
-  };
-  std::unordered_map<const BitmapData*, BitmapEntry> bitmaps;
-
-  struct SvgEntry {
-    RsvgHandle* handle = nullptr;  // null: the data did not parse
-    RsvgRectangle viewport{};
-    bool failureReported = false;
-  };
-  std::unordered_map<std::uint64_t, SvgEntry> svgs;  // by content hash
-  struct SvgOwner {
-    std::weak_ptr<Object> owner;
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t hash = 0;
-    std::uint64_t used = 0;
-  };
-  std::unordered_map<const DisplayObject*, SvgOwner> svgOwners;
-
-  explicit Impl(std::shared_ptr<FontLibrary> f) : fonts(std::move(f)) {
-    context = pango_font_map_create_context(fonts->fontMap());
-    // Unhinted, fractional advances: a text measures the same at every
-    // window scale, so line breaks never depend on the window.
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(context, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_round_glyph_positions(context, FALSE);
-  }
-
-  ~Impl() {
-    for (auto& [_, e] : layouts) g_object_unref(e.layout);
-    for (auto& [_, e] : bitmaps) cairo_surface_destroy(e.surface);
-    for (auto& [_, e] : svgs)
-      if (e.handle) g_object_unref(e.handle);
-    g_object_unref(context);
-  }
-
-  // ---- texts
-
-  PangoLayout* makeLayout(const TextBox& box, std::string_view text) {
-    PangoLayout* layout = pango_layout_new(context);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, box.format.font.c_str());
-    pango_font_description_set_weight(font, PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_style(font, PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(font, box.format.size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    pango_font_description_free(font);
-    pango_layout_set_spacing(layout, int(std::lround(box.format.leading * PANGO_SCALE)));
-    // Lines are placed by hand (see drawText), so pango aligns nothing.
-    pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
-    if (box.wordWrap) {
-      double width = box.box.width - 2 * TextBox::kGutter;
-      pango_layout_set_width(layout, std::max(1, int(width * PANGO_SCALE)));
-      pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    } else {
-      pango_layout_set_width(layout, -1);
-    }
-    std::string normalized = normalizeLineBreaks(text);
-    pango_layout_set_text(layout, normalized.data(), int(normalized.size()));
-    return layout;
-  }
-
-  PangoLayout* layoutFor(const DisplayObject& owner, const TextBox& box, const std::string& text) {
-    auto& e = layouts[&owner];
-    e.used = drawing;
-    if (e.layout && e.text == text && sameFormat(e.box, box)) return e.layout;
-    if (e.layout) g_object_unref(e.layout);
-    e.layout = makeLayout(box, text);
-    e.box = box;
-    e.text = text;
-    return e.layout;
-  }
-
-  void drawText(cairo_t* cr, PangoLayout* layout, const TextBox& box, double alpha) {
-    const double room = box.box.width - 2 * TextBox::kGutter;
-    const double left = box.box.x + TextBox::kGutter, top = box.box.y + TextBox::kGutter;
-    setColor(cr, box.format.color, alpha);
-    PangoLayoutIter* it = pango_layout_get_iter(layout);
-    do {
-      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
-      PangoRectangle logical;
-      pango_layout_line_get_extents(line, nullptr, &logical);
-      double width = double(logical.width) / PANGO_SCALE;
-      double x = left + alignOffset(box.format.align, room - width) - double(logical.x) / PANGO_SCALE;
-      double baseline = top + double(pango_layout_iter_get_baseline(it)) / PANGO_SCALE;
-      cairo_move_to(cr, x, baseline);
-      pango_cairo_show_layout_line(cr, line);
-    } while (pango_layout_iter_next_line(it));
-    pango_layout_iter_free(it);
-  }
-
-  // ---- bitmaps
-
-  cairo_surface_t* surfaceFor(const std::shared_ptr<const BitmapData>& data) {
-    auto& e = bitmaps[data.get()];
-    if (e.surface && e.data.lock() == data) return e.surface;
-    if (e.surface) cairo_surface_destroy(e.surface);
-    // The surface reads the pixels in place; the entry is checked against
-    // the live data before every use.
-    auto* pixels = reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(data->pixels().data()));
-    e.surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, data->width(), data->height(),
-                                                    data->width() * 4);
-    e.data = data;
-    return e.surface;
-  }
-
-  // Every picture of the bitmap, bottom first, as one: see-through
-  // bitmaps of several pictures are drawn as a group.
-  void drawBitmap(cairo_t* cr, const Bitmap& b, double alpha) {
-    const auto& layers = b.layers();
-    if (layers.empty()) return;
-    // At unit scale a picture sits on whole device pixels, so its pixels
-    // stay crisp whatever fractional position it has.
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (std::fabs(m.xx - 1) < 1e-9 && std::fabs(m.yy - 1) < 1e-9 && m.xy == 0 && m.yx == 0) {
-      m.x0 = std::round(m.x0);
-      m.y0 = std::round(m.y0);
-      cairo_set_matrix(cr, &m);
-    }
-    const bool group = alpha < 1 && layers.size() > 1;
-    if (group) cairo_push_group(cr);
-    for (const auto& data : layers) {
-      if (!data || data->width() <= 0 || data->height() <= 0) continue;
-      cairo_set_source_surface(cr, surfaceFor(data), 0, 0);
-      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-      cairo_rectangle(cr, 0, 0, data->width(), data->height());
-      if (alpha >= 1 || group) {
-        cairo_fill(cr);
-      } else {
-        cairo_save(cr);
-        cairo_clip(cr);
-        cairo_paint_with_alpha(cr, alpha);
-        cairo_restore(cr);
-      }
-    }
-    if (group) {
-      cairo_pop_group_to_source(cr);
-      cairo_paint_with_alpha(cr, alpha);
-    }
-  }
-
-  // ---- SVG art
-
-  SvgEntry& svgFor(const SvgArt& art) {
-    auto bytes = art.svg();
-    auto& owner = svgOwners[&art];
-    owner.used = drawing;
-    if (!sameObject(owner.owner, art) || owner.data != bytes.data() || owner.size != bytes.size()) {
-      owner.owner = const_cast<SvgArt&>(art).weak_from_this();
-      owner.data = bytes.data();
-      owner.size = bytes.size();
-      owner.hash = hashBytes(bytes);
-    }
-    auto [it, fresh] = svgs.try_emplace(owner.hash);
-    if (fresh) it->second = loadSvg(bytes, art.localBounds());
-    return it->second;
-  }
-
-  static SvgEntry loadSvg(std::span<const std::uint8_t> bytes, const Rectangle& bounds) {
-    SvgEntry e;
-    GError* error = nullptr;
-    e.handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
-    if (!e.handle) {
-      std::fprintf(stderr, "renderer: SVG art does not parse: %s\n", oneLine(error).c_str());
-      g_clear_error(&error);
-      return e;
-    }
-    // The SVG's own size, so that its user space maps 1:1 onto ours.
-    double w = 0, h = 0;
-    gboolean hasWidth, hasHeight, hasViewBox;
-    RsvgLength width, height;
-    RsvgRectangle viewBox;
-    rsvg_handle_get_intrinsic_dimensions(e.handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
-    if (rsvg_handle_get_intrinsic_size_in_pixels(e.handle, &w, &h) && w > 0 && h > 0)
-      e.viewport = {0, 0, w, h};
-    else if (hasViewBox)
-      e.viewport = viewBox;
-    else
-      e.viewport = {0, 0, bounds.right(), bounds.bottom()};
-    return e;
-  }
-
-  void drawSvg(cairo_t* cr, const SvgArt& art) {
-    SvgEntry& e = svgFor(art);
-    if (!e.handle) return;
-    GError* error = nullptr;
-    if (!rsvg_handle_render_document(e.handle, cr, &e.viewport, &error)) {
-      if (!e.failureReported)  // once, not on every drawing
-        std::fprintf(stderr, "renderer: SVG art does not draw: %s\n", oneLine(error).c_str());
-      e.failureReported = true;
-      g_clear_error(&error);
-    }
-  }
+  explicit Impl(std::shared_ptr<FontLibrary> fonts) : texts(std::move(fonts)) {}
 
   // ---- shapes
 
@@ -331,16 +81,16 @@ struct Renderer::Impl {
         drawShape(cr, shape->graphics(), alpha);
       }
     } else if (auto* bitmap = dynamic_cast<Bitmap*>(&o)) {
-      drawBitmap(cr, *bitmap, alpha);
+      bitmaps.paint(cr, *bitmap, alpha);
     } else if (auto* art = dynamic_cast<SvgArt*>(&o)) {
       if (alpha < 1) cairo_push_group(cr);
-      drawSvg(cr, *art);
+      svgs.paint(cr, *art, drawing);
       if (alpha < 1) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, alpha);
       }
     } else if (auto* text = dynamic_cast<StaticText*>(&o)) {
-      drawText(cr, layoutFor(o, text->layout(), text->text()), text->layout(), alpha);
+      texts.paint(cr, o, text->layout(), text->text(), alpha, drawing);
     } else if (auto* field = dynamic_cast<TextField*>(&o)) {
       // A field shows its text through its box, as a window: whatever does
       // not fit (a long number, lines below the last) is cut off at the
@@ -350,7 +100,7 @@ struct Renderer::Impl {
       cairo_save(cr);
       cairo_rectangle(cr, box.x, box.y, box.width, box.height);
       cairo_clip(cr);
-      drawText(cr, layoutFor(o, field->layout(), field->text()), field->layout(), alpha);
+      texts.paint(cr, o, field->layout(), field->text(), alpha, drawing);
       cairo_restore(cr);
     }
   }
@@ -413,23 +163,10 @@ struct Renderer::Impl {
   }
 
   void dropStaleEntries() {
-    for (auto it = layouts.begin(); it != layouts.end();) {
-      if (drawing - it->second.used >= kCacheLifetime) {
-        g_object_unref(it->second.layout);
-        it = layouts.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    for (auto it = bitmaps.begin(); it != bitmaps.end();) {
-      if (it->second.data.expired()) {
-        cairo_surface_destroy(it->second.surface);
-        it = bitmaps.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    std::erase_if(svgOwners, [&](const auto& kv) { return drawing - kv.second.used >= kCacheLifetime; });
+    const std::uint64_t since = drawing - kCacheLifetime + 1;
+    texts.dropUnused(since);
+    bitmaps.dropUnused();
+    svgs.dropUnused(since);
   }
 };
 
@@ -465,22 +202,6 @@ bool Renderer::writePng(Stage& stage, const std::string& path, double scale) {
   return true;
 }
 
-TextMetrics Renderer::measure(const TextBox& box, std::string_view text) {
-  PangoLayout* layout = impl_->makeLayout(box, text);
-  TextMetrics m;
-  m.lines = pango_layout_get_line_count(layout);
-  PangoLayoutIter* it = pango_layout_get_iter(layout);
-  do {
-    PangoRectangle logical;
-    pango_layout_line_get_extents(pango_layout_iter_get_line_readonly(it), nullptr, &logical);
-    m.width = std::max(m.width, double(logical.width) / PANGO_SCALE);
-  } while (pango_layout_iter_next_line(it));
-  pango_layout_iter_free(it);
-  PangoRectangle all;
-  pango_layout_get_extents(layout, nullptr, &all);
-  m.height = double(all.height) / PANGO_SCALE;
-  g_object_unref(layout);
-  return m;
-}
+TextMetrics Renderer::measure(const TextBox& box, std::string_view text) { return impl_->texts.measure(box, text); }
 
 }  // namespace rt

@@ -1,9 +1,9 @@
 #pragma once
 // Draws a stage with cairo: the background, then the display list back to
-// front. Texts are laid out with pango on the movie's own fonts, bitmaps
-// are drawn without smoothing, and SVG art through librsvg. Everything is
-// drawn in stage coordinates; the caller's cairo transform scales it to the
-// window.
+// front. Shapes are drawn here; texts, bitmaps and SVG art by their
+// painters (text_painter.hpp, bitmap_painter.hpp, svg_painter.hpp), which
+// keep what they made between drawings. Everything is drawn in stage
+// coordinates; the caller's cairo transform scales it to the window.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,17 +12,12 @@
 #include "runtime/geometry.hpp"
 #include "runtime/stage.hpp"
 #include "runtime/text.hpp"
+#include "runtime/text_painter.hpp"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace rt {
-
-struct TextMetrics {
-  int lines = 0;       // including an empty last line after a final break
-  double width = 0;    // the widest line, in pixels
-  double height = 0;   // all lines with the spacing between them
-};
 
 struct SurfaceDeleter {
   void operator()(cairo_surface_t* s) const;
@@ -55,8 +50,5 @@ class Renderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
-
-// Each CR and each LF becomes one line break, as the movie's texts expect.
-std::string normalizeLineBreaks(std::string_view text);
 
 }  // namespace rt

@@ -46,7 +46,7 @@ TEST_F(AdPanelTest, WalksEveryTransitionOfTheStateTable) {
       {"the first close's tick, 25 s after the second", wait(1), S::Shown},
       {"close", close, S::Closed},
       {"a load while closed", load, S::ShownEarly},
-      {"the tick: nothing visible changes", wait(45000), S::Shown},
+      {"the tick: nothing visible changes", wait(adpanel::AD_RESHOW_DELAY_MS), S::Shown},
       {"the timer ticked once for its start", wait(120000), S::Shown},
   };
   for (const Step& step : trace) {

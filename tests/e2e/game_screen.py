@@ -4,9 +4,11 @@ and click, and a watcher for the four animal squares."""
 import signal
 import time
 
+from program_constants import SHOW_INTERVAL_MS
 from session import Failure, check, colour_distance, hex_colour, log, wait_until
 
 TICK = 1 / 24  # one frame tick, s
+SHOW_INTERVAL = SHOW_INTERVAL_MS / 1000  # between two animals of a showing, s
 
 # --- main menu (stage coordinates) ---
 BACKDROP_POINT = (500, 220)
@@ -254,12 +256,12 @@ class Squares:
         previous = seen[-1] if seen else None
         paused = 0.0
         for k in range(len(sequence), length):
-            timeout = first_within if k == 0 else 2.4 + 0.6 + paused
+            timeout = first_within if k == 0 else SHOW_INTERVAL + 0.6 + paused
             start = self.wait_for_start(timeout, f"animal {k + 1} of {length} in the showing")
             if sequence:
                 # A stall is not made up for: the next animal comes one
                 # period plus the stall later.
-                check_gap(previous, start, 2.4 + paused, 0.25 if paused else 0.15, "the showing's rhythm")
+                check_gap(previous, start, SHOW_INTERVAL + paused, 0.25 if paused else 0.15, "the showing's rhythm")
                 check(start.animal != previous.animal, "an animal followed itself")
             paused = stall(start) if stall else 0.0
             sequence.append(start.animal)

@@ -17,6 +17,8 @@ import sys
 import tempfile
 import time
 
+from program_constants import DATA_DIR_NAME, STORE_FILE
+
 STAGE_W, STAGE_H = 1024, 768
 
 
@@ -247,7 +249,7 @@ class Session:
         return self.program
 
     def store_path(self):
-        return os.path.join(self.data_home, "dorvelinka", "movra_Dorvelinka.json")
+        return os.path.join(self.data_home, DATA_DIR_NAME, STORE_FILE)
 
     def store(self):
         with open(self.store_path()) as f:

@@ -12,10 +12,11 @@ import ad_fixtures as ad
 import session as s
 from ad_panel_looks import close_button_shown, page_share, panel_hidden, panel_shown
 from game_screen import wait_for_menu
+from program_constants import AD_RESHOW_DELAY_MS
 from session import check, log, wait_until
 
 PAGE_DELAY = 3.0  # the proxy holds the page back this long
-RESHOW = 45.0
+RESHOW = AD_RESHOW_DELAY_MS / 1000
 
 
 def scenario(session):
@@ -66,7 +67,7 @@ def scenario(session):
                    "the panel to come back 45 s after CLOSE")
         back = time.monotonic() - closed
         log(f"panel back {back:.2f} s after CLOSE")
-        check(RESHOW - 1.0 <= back <= RESHOW + 2.0, f"the panel came back after {back:.2f} s, not 45 s")
+        check(RESHOW - 1.0 <= back <= RESHOW + 2.0, f"the panel came back after {back:.2f} s, not {RESHOW:.0f} s")
         check(proxy.requests == everything, f"the page was fetched again: {proxy.requests}")
 
         code = program.stop()

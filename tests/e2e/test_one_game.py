@@ -53,7 +53,7 @@ def visible(session, window):
 
 
 def scenario(session):
-    data = os.path.join(session.data_home, "dorvelinka")
+    data = os.path.dirname(session.store_path())
     os.makedirs(data, mode=0o700)
     os.symlink("/proc/self/pagemap", session.store_path())
 
@@ -62,7 +62,7 @@ def scenario(session):
     looks = Looks(session)
     wait_for_menu(session)
     log(f"menu {time.monotonic() - program.started:.2f} s after the start")
-    kept = [n for n in os.listdir(data) if n.startswith("movra_Dorvelinka.json.corrupt-")]
+    kept = [n for n in os.listdir(data) if n.startswith(os.path.basename(session.store_path()) + ".corrupt-")]
     check(len(kept) == 1 and os.readlink(os.path.join(data, kept[0])) == "/proc/self/pagemap",
           f"the link was not kept aside: {os.listdir(data)}")
     check(session.store() == {"maxScore": -1, "Score": 0}, f"not a first run: {session.store()}")

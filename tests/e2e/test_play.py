@@ -7,7 +7,7 @@ import os
 import time
 
 import session as s
-from game_screen import (GAME_BEST_FIELD, MESSAGE_BOX, SCORE_FIELD, TICK, Looks, Squares, has_text,
+from game_screen import (GAME_BEST_FIELD, MESSAGE_BOX, SCORE_FIELD, SHOW_INTERVAL, TICK, Looks, Squares, has_text,
                          open_game_screen, square_middle, tap_back, wait_for_menu)
 from session import check, log, wait_until
 from voice_audio import AudioClock, check_voices_with_animations
@@ -43,9 +43,9 @@ def scenario(session):
     latest = first.seen_by - first.hidden_ticks * TICK
     log(f"first animal {first.first_frame - clicking:.3f} s after the click began, "
         f"{first.first_frame - shown:.3f} s after the game screen showed")
-    check(latest >= clicking + 2.4 - 0.02 and earliest <= shown + 2.4 + TICK + 0.02,
+    check(latest >= clicking + SHOW_INTERVAL - 0.02 and earliest <= shown + SHOW_INTERVAL + TICK + 0.02,
           f"the first animal came {earliest - shown:.3f} to {latest - shown:.3f} s after the game screen showed, "
-          "not 2.4 s")
+          f"not {SHOW_INTERVAL} s")
 
     # Tap it back: each correct tap repeats its animal.
     tap_back(squares, sequence[:1])
@@ -65,7 +65,8 @@ def scenario(session):
     # first tick has saved the game.
     showing = squares.follow_showing(4, first_within=3.2)
     gap = squares.starts[len(squares.starts) - 4].seen - level_done
-    check(1.9 < gap < 3.3, f"the next showing began {gap:.2f} s after the level, not about 2.4 s")
+    check(SHOW_INTERVAL - 0.5 < gap < SHOW_INTERVAL + 0.9,
+          f"the next showing began {gap:.2f} s after the level, not about {SHOW_INTERVAL} s")
     store = session.store()
     log("store after the level:", store)
     check(store.get("Score") == 3 and store.get("Faza") == 4 and store.get("maxScore") == 3,

@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "game/game_constants.hpp"
+#include "runtime/file_store_backend.hpp"
 #include "runtime/shared_object.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -28,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kStoreName = "movra_Dorvelinka";
+using game::kStoreName;
 constexpr int kKills = 200;
 
 // The child: opens the store as a run of the program would, then flushes
@@ -85,7 +87,7 @@ bool holdsTemporary(const fs::path& dir) {
 TEST(CrashDuringSave, EveryKillLeavesTheLastReportedCounterOrANewerOne) {
   TempDir tmp;
   const fs::path dir = tmp.path() / "data";  // created by the first flush
-  const fs::path file = dir / (std::string(kStoreName) + ".json");
+  const fs::path file = rt::FileStoreBackend(dir).fileOf(kStoreName);
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);

@@ -120,31 +120,10 @@ class ScriptedChild {
   std::mt19937 random_;
 };
 
-// The store on a tmpfs where there is one: every flush syncs the disk,
-// which would be most of this run's time and is not what it watches.
-class StoreDir {
- public:
-  StoreDir() {
-    std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) {
-      std::string pattern = "/dev/shm/dorv-soak-XXXXXX";
-      if (::mkdtemp(pattern.data())) path_ = pattern;
-    }
-    if (path_.empty()) path_ = fallback_.path();
-  }
-  ~StoreDir() {
-    std::error_code ec;
-    if (path_ != fallback_.path()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  TempDir fallback_;
-  std::filesystem::path path_;
-};
-
 TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
-  StoreDir tmp;
+  // The store in memory: every flush syncs the disk, which would be most
+  // of this run's time and is not what it watches.
+  TempDir tmp(TempDir::Place::Memory);
   ProgramSession s(tmp.path());
   s.toMenu();
   ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);

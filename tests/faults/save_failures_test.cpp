@@ -30,6 +30,7 @@ namespace {
 const std::string kPreviousSave = "{\n  \"Faza\": 4,\n  \"Score\": 2,\n  \"maxScore\": 7\n}\n";
 
 fs::path storeFileIn(const fs::path& dir) { return storeFile(dir); }
+std::string storeFileName() { return storeFile("").filename().string(); }
 
 // A game from start-up through a won and a lost level; "" when every check
 // passed (the checks report themselves on stdout).
@@ -44,7 +45,7 @@ std::string playWholeGame(const fs::path& storeDir) {
 
 void expectOneSaveComplaint(const std::string& err, const char* cause) {
   EXPECT_EQ(lineCount(err), 1u) << err;
-  EXPECT_NE(err.find("SharedObject \"movra_Dorvelinka\": not saved"), std::string::npos) << err;
+  EXPECT_NE(err.find("SharedObject \"" + std::string(game::kStoreName) + "\": not saved"), std::string::npos) << err;
   EXPECT_NE(err.find(cause), std::string::npos) << err;
 }
 
@@ -88,7 +89,7 @@ TEST(SaveFailures, ReadOnlyFileSystem) {
       skipChild(reportFd, std::string("cannot make the tmpfs read-only: ") + std::strerror(errno));
     std::string report = playWholeGame(tmp.path());
     if (fileBytes(storeFileIn(tmp.path())) != kPreviousSave) report += "; the previous save changed";
-    if (entries(tmp.path()) != std::vector<std::string>{"movra_Dorvelinka.json"}) report += "; stray files";
+    if (entries(tmp.path()) != std::vector<std::string>{storeFileName()}) report += "; stray files";
     return report;
   });
   expectChildPassed(out);
@@ -109,7 +110,7 @@ TEST(SaveFailures, FullFileSystem) {
     }
     std::string report = playWholeGame(tmp.path());
     if (fileBytes(storeFileIn(tmp.path())) != kPreviousSave) report += "; the previous save changed";
-    if (entries(tmp.path()) != std::vector<std::string>{"filler", "movra_Dorvelinka.json"}) report += "; stray files";
+    if (entries(tmp.path()) != std::vector<std::string>{"filler", storeFileName()}) report += "; stray files";
     return report;
   });
   expectChildPassed(out);
@@ -132,7 +133,7 @@ TEST(SaveFailures, WriteFailsHalfWay) {
   expectChildPassed(out);
   expectOneSaveComplaint(out.stderrText, "File too large");
   EXPECT_EQ(fileBytes(storeFileIn(tmp.path())), kPreviousSave);
-  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"movra_Dorvelinka.json"});
+  EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{storeFileName()});
 }
 
 }  // namespace

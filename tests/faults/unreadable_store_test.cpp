@@ -16,6 +16,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 #include "tests/faults/child_process.hpp"
 #include "tests/faults/game_play.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -47,7 +49,7 @@ class UnreadableStore : public ::testing::TestWithParam<Unreadable> {};
 TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
   const Unreadable& c = GetParam();
   // What the child needs from the source tree, loaded while it can be read.
-  movieLibrary();
+  programMovie();
   programClasses();
   TempDir tmp;
   if (::geteuid() == 0) {

@@ -12,8 +12,8 @@
 #include "adpanel/ad_panel.hpp"
 #include "adpanel/ad_panel_constants.hpp"
 #include "game/main_timeline.hpp"
-#include "movie/movie.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
+#include "runtime/file_store_backend.hpp"
 #include "tests/support/test_player.hpp"
 
 namespace fuzz {
@@ -21,7 +21,13 @@ namespace fuzz {
 class NavigationGuardRig {
  public:
   explicit NavigationGuardRig(const std::filesystem::path& storeDir)
-      : player_(movie::buildMovie(), programClasses(), storeDir) {
+      : player_([&](TestPlayer& t) {
+          return programPlayerConfig({.clock = &t.clock,
+                                      .store = std::make_shared<rt::FileStoreBackend>(storeDir),
+                                      .audioSink = t.sink,
+                                      .webViews = t.webViews,
+                                      .launcher = t.launcher});
+        }) {
     player_.start();
     player_.runToTick(2);
     view().finishLoad();

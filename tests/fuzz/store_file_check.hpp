@@ -5,8 +5,6 @@
 // objects, arrays as arrays); anything else is moved aside intact and the
 // store starts empty. Whatever was read survives a flush and a restart
 // unchanged. Returns what went wrong, or an empty string.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,33 +16,16 @@
 
 #include "runtime/shared_object.hpp"
 #include "runtime/value.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fuzz {
 
 namespace detail {
 
-// One scratch directory per process, on a tmpfs where there is one (each
+// One scratch directory per process, in memory where it can be (each
 // flush syncs), removed at exit.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string pattern = (std::filesystem::is_directory("/dev/shm") ? std::string("/dev/shm")
-                                                                     : std::filesystem::temp_directory_path().string()) +
-                          "/dorv-fuzz-store-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 inline const std::filesystem::path& scratch() {
-  static ScratchDir dir;
+  static TempDir dir(TempDir::Place::Memory);
   return dir.path();
 }
 

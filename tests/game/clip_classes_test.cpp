@@ -69,7 +69,7 @@ TEST(EndOfShow, HandsOverOnlyFromTheRootInPhaseSeeAtTheLength) {
   auto root = std::make_shared<game::MainTimeline>();
   auto cat = std::make_shared<game::Cft_6>();
   root->addChild(cat);
-  root->timer = std::make_shared<rt::Timer>(2400, 0);
+  root->timer = std::make_shared<rt::Timer>(game::SHOW_INTERVAL_MS, 0);
   root->timer->start();
   s.p().advanceMs(2500);
   ASSERT_EQ(root->timer->currentCount(), 1);

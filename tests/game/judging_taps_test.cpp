@@ -32,14 +32,14 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   EXPECT_EQ(s.voices(), voices) << "taps are ignored until the next showing ends";
 
   // The next showing, three animals, starts one period after the wrong tap.
-  s.p().advanceMs(2400 - 1);
+  s.p().advanceMs(game::SHOW_INTERVAL_MS - 1);
   EXPECT_EQ(s.voices(), voices);
   EXPECT_EQ(s.message(), movie::kLossLabel);
   s.p().advanceMs(1);
   EXPECT_EQ(s.voices(), voices + 1);
   EXPECT_EQ(s.message(), "instructions");
   s.watchShowing(2);
-  s.p().advanceMs(2400);
+  s.p().advanceMs(game::SHOW_INTERVAL_MS);
   EXPECT_EQ(s.voices(), voices + 3) << "exactly three animals";
   EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), 4u) << "rebuilt in the same array";
 }

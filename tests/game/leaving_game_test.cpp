@@ -29,9 +29,9 @@ TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
   s.tap("newGame");
   EXPECT_EQ(rt::Timer::runningCount(), timersOnMenu + 1);
   // One animal per period, no more.
-  s.p().advanceMs(2400);
+  s.p().advanceMs(game::SHOW_INTERVAL_MS);
   EXPECT_EQ(s.voices(), 1u);
-  s.p().advanceMs(2400);
+  s.p().advanceMs(game::SHOW_INTERVAL_MS);
   EXPECT_EQ(s.voices(), 2u);
   s.watchShowing(1);
   EXPECT_EQ(s.voices(), 3u);

@@ -64,7 +64,7 @@ TEST_P(RestoredLength, BuildsExactlyThatManyAndShowsThem) {
   s.toMenu();
   s.tap("Continue");
   EXPECT_EQ(s.root().vspishki.as<rt::Array>()->length(), c.elements);
-  s.p().advanceMs(5 * 2400 + 100);
+  s.p().advanceMs(5 * game::SHOW_INTERVAL_MS + 100);
   EXPECT_EQ(s.voices(), std::size_t(c.animalsShown));
   if (c.elements == 1) {
     EXPECT_TRUE(rt::looseEquals(s.root().regim, "Repeat")) << "one animal, then the turn";

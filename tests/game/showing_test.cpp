@@ -19,7 +19,7 @@ TEST(Showing, FirstAnimalExactly2400MsAfterEnteringThenOneEvery2400Ms) {
   EXPECT_FALSE(readStore(*device).contains("Faza"));
 
   for (int k = 1; k <= 3; ++k) {
-    s.p().advanceMs(2400 - 0.001);
+    s.p().advanceMs(game::SHOW_INTERVAL_MS - 0.001);
     EXPECT_EQ(s.voices(), std::size_t(k - 1)) << "animal " << k << " too early";
     s.p().advanceMs(0.001);
     ASSERT_EQ(s.voices(), std::size_t(k)) << "animal " << k << " not on time";
@@ -92,7 +92,7 @@ TEST(Showing, TicksDuringThePlayersTurnChangeNothing) {
   s.tap(kAnimals[shown[0]]);
   EXPECT_TRUE(s.root().timer->running()) << "a judged tap re-arms the show timer";
   const std::size_t voices = s.voices();
-  s.p().advanceMs(3 * 2400 + 100);  // the re-armed timer ticks three times
+  s.p().advanceMs(3 * game::SHOW_INTERVAL_MS + 100);  // the re-armed timer ticks three times
   EXPECT_EQ(s.voices(), voices);
   EXPECT_EQ(s.animalPlaying(), -1);
   EXPECT_TRUE(rt::looseEquals(s.root().gFaza, 1));

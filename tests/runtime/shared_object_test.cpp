@@ -14,6 +14,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "tests/support/temp_dir.hpp"
+
 namespace fs = std::filesystem;
 using rt::FlushStatus;
 using rt::SharedObjectStore;
@@ -41,14 +43,10 @@ std::size_t lineCount(const std::string& s) { return static_cast<std::size_t>(st
 
 class SharedObjectTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "shared-object-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { ASSERT_FALSE(dir.empty()); }
 
-  fs::path dir;
+  TempDir tmp;
+  const fs::path& dir = tmp.path();
 };
 
 TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {

@@ -18,13 +18,8 @@
 #include "movie/layout.hpp"
 #include "game/main_timeline.hpp"
 #include "movie/movie.hpp"
-#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 #include "tests/support/test_player.hpp"
-
-inline std::shared_ptr<const rt::Library> movieLibrary() {
-  static const std::shared_ptr<const rt::Library> library = movie::buildMovie();
-  return library;
-}
 
 struct Point {
   double x, y;
@@ -53,8 +48,9 @@ inline Point centreOf(const std::string& name) {
 
 inline const char* const kAnimals[] = {"cat", "lion", "dog", "korova"};
 
+// The game's store in a store directory.
 inline std::filesystem::path storeFile(const std::filesystem::path& dir) {
-  return dir / (std::string(game::kStoreName) + ".json");
+  return rt::FileStoreBackend(dir).fileOf(game::kStoreName);
 }
 
 // What a previous run left on the device.
@@ -165,7 +161,10 @@ class ProgramSession {
  private:
   // The program on the test's store directory.
   static std::unique_ptr<TestPlayer> makePlayer(std::shared_ptr<rt::StoreBackend> device) {
-    return std::make_unique<TestPlayer>(movieLibrary(), programClasses(), std::move(device));
+    return std::make_unique<TestPlayer>([&](TestPlayer& t) {
+      return programPlayerConfig(
+          {.clock = &t.clock, .store = std::move(device), .audioSink = t.sink, .webViews = t.webViews, .launcher = t.launcher});
+    });
   }
 
   // The game's listeners hold the root strongly, as in the language, and

@@ -2,8 +2,10 @@
 // A player on the virtual clock, for tests: fake sound, web views and
 // browser, and stores in files in a directory the test gives, or on a
 // backend it gives (in memory); a new player on the same one is a restart.
+// The program itself is played through program_session.hpp.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "runtime/audio_sinks.hpp"
@@ -12,25 +14,32 @@
 
 class TestPlayer {
  public:
+  // The player on the config `make` builds around this test player's
+  // clock and fakes.
+  using MakeConfig = std::function<rt::PlayerConfig(TestPlayer&)>;
+  explicit TestPlayer(const MakeConfig& make)
+      : sink(std::make_shared<rt::CaptureSink>()),
+        webViews(std::make_shared<rt::ScriptedWebViewFactory>()),
+        launcher(std::make_shared<rt::RecordingLauncher>()) {
+    player = std::make_unique<rt::Player>(make(*this));
+  }
   TestPlayer(std::shared_ptr<const rt::Library> library, std::shared_ptr<const rt::ClassRegistry> classes,
              std::filesystem::path storeDir)
       : TestPlayer(std::move(library), std::move(classes),
                    std::make_shared<rt::FileStoreBackend>(std::move(storeDir))) {}
   TestPlayer(std::shared_ptr<const rt::Library> library, std::shared_ptr<const rt::ClassRegistry> classes,
              std::shared_ptr<rt::StoreBackend> store)
-      : sink(std::make_shared<rt::CaptureSink>()),
-        webViews(std::make_shared<rt::ScriptedWebViewFactory>()),
-        launcher(std::make_shared<rt::RecordingLauncher>()) {
-    rt::PlayerConfig c;
-    c.library = std::move(library);
-    c.classes = std::move(classes);
-    c.clock = &clock;
-    c.store = std::move(store);
-    c.audioSink = sink;
-    c.webViews = webViews;
-    c.launcher = launcher;
-    player = std::make_unique<rt::Player>(std::move(c));
-  }
+      : TestPlayer([&](TestPlayer& t) {
+          rt::PlayerConfig c;
+          c.library = std::move(library);
+          c.classes = std::move(classes);
+          c.clock = &t.clock;
+          c.store = std::move(store);
+          c.audioSink = t.sink;
+          c.webViews = t.webViews;
+          c.launcher = t.launcher;
+          return c;
+        }) {}
 
   void start() { player->start(); }
   rt::Micros now() const { return player->loop().now(); }

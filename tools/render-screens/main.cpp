@@ -9,9 +9,9 @@
 #include <string>
 
 #include "runtime/clock.hpp"
-#include "runtime/file_store_backend.hpp"
-#include "movie/movie.hpp"
 #include "movie/fonts.hpp"
+#include "movie/frames.hpp"
+#include "program/program_player.hpp"
 #include "runtime/player.hpp"
 #include "runtime/renderer.hpp"
 #include "tools/render-screens/screen_shots.hpp"
@@ -25,20 +25,6 @@ int usage() {
   std::cerr << "usage: render-screens OUTDIR [--scale S] [NAME...]\n";
   return 2;
 }
-
-// A private store folder for the player, removed afterwards; nothing is
-// stored, but the player wants one.
-struct ScratchDir {
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "render-screens-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 }  // namespace
 
@@ -63,13 +49,11 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  ScratchDir store;
   rt::VirtualClock clock;
-  rt::PlayerConfig config;
-  config.library = movie::buildMovie();
-  config.classes = movie::standInClasses();
-  config.clock = &clock;
-  config.store = std::make_shared<rt::FileStoreBackend>(store.path);
+  // Nothing is stored, heard or shown beyond the stage.
+  rt::PlayerConfig config = programPlayerConfig(
+      {.clock = &clock, .store = nullptr, .audioSink = nullptr, .webViews = nullptr, .launcher = nullptr});
+  config.classes = movie::standInClasses();  // the movie's own looks, no game
   rt::Player player(std::move(config));
   player.start();
   rt::Renderer renderer(movie::movieFonts());
