@@ -5,6 +5,7 @@
 // the machine's memory, whatever the page's script does; the script holds
 // the process's main thread as long as it likes, so nothing here waits for
 // that thread.
+#include <pthread.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -29,6 +30,7 @@ std::uint64_t residentMB() {
 }
 
 void watchMemory(std::uint64_t limitMB) {
+  pthread_setname_np(pthread_self(), "PageMemoryWatch");
   for (;;) {
     const std::uint64_t used = residentMB();
     const app::PageMemoryLook look = app::lookAtPageMemory(used, limitMB);
