@@ -73,8 +73,12 @@ def frames(paths, times=1):
     return "".join(f'<iframe class="hidden" src="{ADS}{p}?{n}"></iframe>' for n in range(times) for p in paths)
 
 
-DIALOGS = """
+# The pages tell the test what their calls gave through /report.
+REPORT = """
 function report(what, value) { fetch('/adds/report?' + what + '=' + encodeURIComponent(String(value))).catch(function () {}); }
+"""
+
+DIALOGS = REPORT + """
 var round = 0;
 function ask() {
   round += 1;
@@ -93,10 +97,8 @@ function ask() {
 setInterval(ask, 300);
 """
 
-REPORT = "function report(what, value) { fetch('/adds/report?' + what + '=' + encodeURIComponent(String(value))); }"
-
 SELECTIONS = REPORT + """
-function field() { var f = document.getElementById('field'); f.focus(); f.select(); return f; }
+function field() { var f = document.getElementById('field'); f.focus(); f.select(); }
 function tapped() { field(); report('copied-on-tap', document.execCommand('copy')); }
 setTimeout(function () {
   field(); report('selected', 'field');
