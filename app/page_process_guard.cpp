@@ -55,8 +55,9 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(W
   g_variant_get(settings, "(iu)", &program, &limitMB);
   // WebKit ends a web process itself only once it notices, on the process's
   // main thread, that the program has gone. The kernel ends it at once, also
-  // when the program is killed. A program already gone before this line
-  // ran is seen here.
+  // when the program is killed: it watches the thread that started the
+  // process, and WebKit starts its processes on the program's main thread.
+  // A program already gone before this line ran is seen here.
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   if (getppid() != program && kill(program, 0) != 0 && errno == ESRCH) _exit(0);
   if (limitMB) std::thread(watchMemory, std::uint64_t(limitMB)).detach();
