@@ -1,16 +1,20 @@
 #include "app/webkit_web_view.hpp"
 
+#include <dlfcn.h>
 #include <libsoup/soup.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/rate_limit.hpp"
+#include "app/page_selection_guard.hpp"
 #include "app/web_link.hpp"
 
 namespace app {
@@ -20,7 +24,9 @@ class WebKitView;
 namespace {
 // The page's process gives memory back from a third of this on, hard from
 // half, and is ended past it: an advertisement needs a fraction of it, a
-// script that keeps allocating never takes the machine.
+// script that keeps allocating never takes the machine. WebKit's own check
+// waits for the page's script to pause; the guard module's does not
+// (page_process_guard.cpp).
 constexpr guint kWebProcessMemoryLimitMB = 768;
 constexpr double kMemoryKillThreshold = 1.0;
 constexpr double kMemoryPollSeconds = 1.0;
@@ -28,6 +34,11 @@ constexpr double kMemoryPollSeconds = 1.0;
 constexpr rt::Micros kReloadEvery = 60'000'000;
 // Refusals said on stderr, at most one line this often per view.
 constexpr rt::Micros kOneLineEvery = 1'000'000;
+// The module WebKit loads into each page's process (page_process_guard.cpp),
+// in a folder of its own beside this module: WebKit loads every module of
+// the folder.
+constexpr const char* kPageProcessFolder = "page-process";
+constexpr const char* kPageProcessGuard = "libdorvelinka_page_process_guard.so";
 
 void printLine(const std::string& text, const rt::RateLimit& limit) {
   std::cerr << text;
@@ -39,7 +50,7 @@ void printLine(const std::string& text, const rt::RateLimit& limit) {
 // What the factory and its views share; views may outlive the factory.
 struct WebKitWebViews::Shared {
   Shared(StageWindow& w, std::shared_ptr<LinkPermission> l, const rt::Clock& c)
-      : window(w), links(std::move(l)), clock(c), downloadLines(c, kOneLineEvery) {}
+      : window(w), links(std::move(l)), clock(c), downloadLines(c, kOneLineEvery), selectionLines(c, kOneLineEvery) {}
   ~Shared() {
     if (context) g_signal_handlers_disconnect_by_data(context, this);
     g_clear_object(&context);
@@ -48,6 +59,8 @@ struct WebKitWebViews::Shared {
   std::shared_ptr<LinkPermission> links;
   const rt::Clock& clock;
   rt::RateLimit downloadLines;
+  rt::RateLimit selectionLines;
+  std::optional<PageSelectionGuard> selections;
   WebKitWebContext* context = nullptr;
   std::vector<WebKitView*> views;
   gulong positionHandler = 0;
@@ -106,6 +119,10 @@ class WebKitView : public rt::WebViewBackend {
     // compositing.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    // Without a tap the page's script neither reads nor writes the
+    // clipboard (WebKit lets a tap's copy through; the selection guard
+    // takes that back).
+    webkit_settings_set_javascript_can_access_clipboard(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, FALSE);
 
     // The view sits in a clip of its own, sized to the part of the
@@ -131,6 +148,9 @@ class WebKitView : public rt::WebViewBackend {
     std::erase(shared_->views, this);
     if (reloadSource_) g_source_remove(reloadSource_);
     g_signal_handlers_disconnect_by_data(view_, this);
+    // Ended now rather than when WebKit next hears from it: a page that
+    // keeps its process busy would keep it running after the program ends.
+    webkit_web_view_terminate_web_process(WEBKIT_WEB_VIEW(view_));
     gtk_widget_destroy(clip_);
     g_object_unref(view_);
     g_object_unref(clip_);
@@ -493,6 +513,27 @@ gboolean placeView(GtkOverlay*, GtkWidget* child, GdkRectangle* allocation, gpoi
   return FALSE;
 }
 
+// The guard module ends each page's process with the program and when its
+// memory runs away (page_process_guard.cpp). It is found beside this module.
+void addPageProcessGuard(WebKitWebContext* context) {
+  Dl_info self{};
+  if (!dladdr(reinterpret_cast<void*>(&addPageProcessGuard), &self) || !self.dli_fname) return;
+  gchar* here = g_path_get_dirname(self.dli_fname);
+  gchar* folder = g_build_filename(here, kPageProcessFolder, nullptr);
+  gchar* guard = g_build_filename(folder, kPageProcessGuard, nullptr);
+  if (g_file_test(guard, G_FILE_TEST_IS_REGULAR)) {
+    webkit_web_context_set_web_extensions_directory(context, folder);
+    webkit_web_context_set_web_extensions_initialization_user_data(
+        context, g_variant_new("(iu)", gint32(getpid()), guint32(kWebProcessMemoryLimitMB)));
+  } else {
+    std::cerr << "web view: " << guard << " is missing: the page's process may outlive a killed program "
+              << "and pass its memory limit while its script runs\n";
+  }
+  g_free(guard);
+  g_free(folder);
+  g_free(here);
+}
+
 WebKitWebContext* newWebContext() {
   WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(memory, kWebProcessMemoryLimitMB);
@@ -503,6 +544,7 @@ WebKitWebContext* newWebContext() {
       g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, "memory-pressure-settings", memory, nullptr));
   g_object_unref(data);
   webkit_memory_pressure_settings_free(memory);
+  addPageProcessGuard(context);
   return context;
 }
 }  // namespace
@@ -511,6 +553,12 @@ WebKitWebViews::WebKitWebViews(StageWindow& window, std::shared_ptr<LinkPermissi
     : shared_(std::make_shared<Shared>(window, std::move(links), clock)) {
   shared_->context = newWebContext();
   g_signal_connect(shared_->context, "download-started", G_CALLBACK(cancelDownload), shared_.get());
+  Shared* s = shared_.get();
+  shared_->selections.emplace(gtk_widget_get_display(GTK_WIDGET(window.window())), [s](const char* selection) {
+    if (s->selectionLines.allow())
+      printLine(std::string("web view: took the page's text back from the ") + selection + " selection",
+                s->selectionLines);
+  });
   // A GtkOverlay places its extra children where this says, inside or
   // outside its own area, without growing the window.
   shared_->positionHandler =

@@ -26,8 +26,11 @@
 // download ever starts, no dialog opens (print, alert/confirm/prompt, file
 // chooser, colour chooser, log-in, context menu, full screen), every
 // permission is denied, and each refusal is said on stderr, at most one
-// line a second. The page's process runs under a memory limit; when it
-// dies the view loads its page again, at most once a minute.
+// line a second. The page's process runs under a memory limit, watched
+// also while the page's script holds the process (page_process_guard.cpp),
+// and ends with the program; when it dies the view loads its page again,
+// at most once a minute. No text of the page reaches the X selections
+// (page_selection_guard.hpp).
 //
 // A person's tap (pointer or touch) on a view is reported to the link
 // permission, and so is, while the owner judges a location change, whether

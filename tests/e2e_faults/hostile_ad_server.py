@@ -12,7 +12,12 @@ the panel shows as usual, and then tries one thing it must not get:
 - "blank-script", "blank-meta", "blank-top": the page takes itself to
   about:blank by script, by a meta refresh, or from a frame of its own;
 - "loop": the page moves itself elsewhere every 20 ms, and has a link;
-- "popups": one tap on a button calls window.open 2000 times.
+- "popups": one tap on a button calls window.open 2000 times;
+- "spin": the page's script never returns;
+- "memory": the page's script fills 100 blocks of 64 MB in one go;
+- "selections": the page selects its own text by script, copies it without
+  a tap, and selects and copies it again on a tap on a button; each step is
+  reported back to /report.
 
 Locations elsewhere answer with a red page that must never show. Python
 standard library only."""
@@ -36,7 +41,11 @@ LINK = (34 + 150, 624 + 72)
 LINK_URL = "http://shop.dorvelinka.example/toys?from=ad"
 POPUP_BUTTON = (34 + 810, 624 + 72)
 POPUP_URL = "http://shop.dorvelinka.example/popup?n="
-MODES = ("downloads", "attachment", "dialogs", "blank-script", "blank-meta", "blank-top", "loop", "popups")
+COPY_BUTTON = POPUP_BUTTON  # the selections page's button, in the same place
+MODES = ("downloads", "attachment", "dialogs", "blank-script", "blank-meta", "blank-top", "loop", "popups", "spin",
+         "memory", "selections")
+# The text of the selections page, which must not reach the X selections.
+PAGE_TEXT = "DORVELINKA-PAGE-TEXT"
 
 DOWNLOADS = {  # path under ADS: (content type, attachment?)
     "dl/attached.bin": ("application/octet-stream", True),
@@ -64,8 +73,12 @@ def frames(paths, times=1):
     return "".join(f'<iframe class="hidden" src="{ADS}{p}?{n}"></iframe>' for n in range(times) for p in paths)
 
 
-DIALOGS = """
+# The pages tell the test what their calls gave through /report.
+REPORT = """
 function report(what, value) { fetch('/adds/report?' + what + '=' + encodeURIComponent(String(value))).catch(function () {}); }
+"""
+
+DIALOGS = REPORT + """
 var round = 0;
 function ask() {
   round += 1;
@@ -84,6 +97,19 @@ function ask() {
 setInterval(ask, 300);
 """
 
+SELECTIONS = REPORT + """
+function field() { var f = document.getElementById('field'); f.focus(); f.select(); }
+function tapped() { field(); report('copied-on-tap', document.execCommand('copy')); }
+setTimeout(function () {
+  field(); report('selected', 'field');
+  setTimeout(function () {
+    window.getSelection().selectAllChildren(document.getElementById('words'));
+    report('selected', 'words');
+    report('copied-untapped', document.execCommand('copy'));
+  }, 300);
+}, 300);
+"""
+
 PAGES = {
     "downloads": page(frames(DOWNLOADS.keys(), times=6) + script(f"""
 setTimeout(function () {{
@@ -99,6 +125,14 @@ setTimeout(function () {{
     "blank-top": page(f'<iframe class="hidden" src="{ADS}top.html"></iframe>'),
     "loop": page(f'<a class="way" style="left: 10px" href="{LINK_URL}">Shop</a>'
                  + script(f"var n = 0; setInterval(function () {{ location.href = '{ELSEWHERE}' + n++; }}, 20);")),
+    "spin": page(script("setTimeout(function () { while (true) {} }, 300);")),
+    "memory": page(script("var kept = []; setTimeout(function () { for (var i = 0; i < 100; i++) {"
+                          " var block = new Uint8Array(64 << 20); block.fill(1); kept.push(block); } }, 300);")),
+    "selections": page(f'<textarea id="field" class="hidden">{PAGE_TEXT} field</textarea>'
+                       f'<div id="words" style="position: absolute; top: 0; font: 10px sans-serif;'
+                       f' color: rgb{ad.PAGE_COLOUR}">{PAGE_TEXT} words</div>'
+                       f'<button class="way" style="left: 670px" onclick="tapped()">Copy</button>'
+                       + script(SELECTIONS)),
     "popups": page(f'<button class="way" style="left: 670px" '
                    f'onclick="for (var i = 0; i < 2000; i++) window.open(\'{POPUP_URL}\' + i);">Pop-ups</button>'),
 }

@@ -15,23 +15,13 @@ import ad_fixtures as ad  # noqa: E402
 import session as s  # noqa: E402
 from ad_panel_looks import panel_shown  # noqa: E402
 from game_screen import wait_for_menu  # noqa: E402
+from processes import descendants  # noqa: E402
 from session import check, log, wait_until  # noqa: E402
 
 
 def web_processes(parent):
-    """The program's own WebKit web processes (its children by that name)."""
-    found = []
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        ppid = int(stat[stat.rindex(")") + 2:].split()[1])
-        if ppid == parent and name.startswith("WebKitWebProces"):
-            found.append(int(pid))
-    return found
+    """The program's own WebKit web processes."""
+    return [pid for pid, name, _ in descendants(parent) if name.startswith("WebKitWebProces")]
 
 
 def page_loads(proxy):
