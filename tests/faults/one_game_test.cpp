@@ -24,6 +24,8 @@
 #include "app/private_folder.hpp"
 #include "app/single_instance.hpp"
 #include "app/store_directory_lock.hpp"
+#include "program/program_classes.hpp"
+#include "program/program_player.hpp"
 #include "tests/faults/child_process.hpp"
 #include "tests/faults/game_play.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -121,7 +123,7 @@ class BrokenLockFile : public ::testing::TestWithParam<BrokenLock> {};
 TEST_P(BrokenLockFile, IsMovedAsideAndOneGameRuns) {
   const BrokenLock& c = GetParam();
   if (c.root && !root()) GTEST_SKIP() << "a file of root's needs root to make";
-  movieLibrary();
+  programMovie();
   programClasses();
   TempDir tmp;
   const uid_t user = root() ? kNobody : ::geteuid();
