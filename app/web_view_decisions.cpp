@@ -84,6 +84,10 @@ Answer WebViewDecisions::response(const Response& asked) {
 
 void WebViewDecisions::pressed() { links_.taps.pressed(); }
 
+void WebViewDecisions::moved(bool onTheView) {
+  if (!onTheView) links_.taps.slidOff();
+}
+
 void WebViewDecisions::lifted(bool onTheView) { links_.taps.lifted(onTheView); }
 
 void WebViewDecisions::refused(PageRequest what, const std::string& page, const std::string& detail) {

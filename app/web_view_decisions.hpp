@@ -101,8 +101,10 @@ class WebViewDecisions {
   Answer newWindow(const NewWindow& asked);
   Answer response(const Response& asked);
 
-  // A person pressed on the view, and lifted (on it, or slid off first).
+  // A person pressed on the view, moved (still on it or off it) and lifted
+  // (on it or off it).
   void pressed();
+  void moved(bool onTheView);
   void lifted(bool onTheView);
 
   // Always refused; says so. `page` is the view's location, `detail` names

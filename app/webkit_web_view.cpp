@@ -139,10 +139,13 @@ class WebKitView : public rt::WebViewBackend {
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessEnded), this);
     connectRefusals();
     // Taps reach these before WebKit hands them to the page.
-    gtk_widget_add_events(view_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_TOUCH_MASK);
+    gtk_widget_add_events(view_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_TOUCH_MASK);
     g_signal_connect(view_, "button-press-event", G_CALLBACK(onButton), this);
     g_signal_connect(view_, "button-release-event", G_CALLBACK(onButton), this);
+    g_signal_connect(view_, "motion-notify-event", G_CALLBACK(onMotion), this);
     g_signal_connect(view_, "touch-event", G_CALLBACK(onTouch), this);
+    g_signal_connect(view_, "drag-begin", G_CALLBACK(onDragBegin), this);
     shared_->views.push_back(this);
   }
 
@@ -310,13 +313,41 @@ class WebKitView : public rt::WebViewBackend {
     return FALSE;
   }
 
+  // Only while a button is down: finding the strip on the screen asks the
+  // X server.
+  static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+    auto* v = static_cast<WebKitView*>(self);
+    constexpr guint kButtons = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+    if (event->state & kButtons) v->decisions_.moved(v->onStrip(event->x_root, event->y_root));
+    return FALSE;
+  }
+
   static gboolean onTouch(GtkWidget*, GdkEvent* event, gpointer self) {
     auto* v = static_cast<WebKitView*>(self);
     const GdkEventTouch& touch = event->touch;
-    if (event->type == GDK_TOUCH_BEGIN) v->decisions_.pressed();
-    if (event->type == GDK_TOUCH_END) v->decisions_.lifted(v->onStrip(touch.x_root, touch.y_root));
-    if (event->type == GDK_TOUCH_CANCEL) v->decisions_.lifted(false);
+    switch (event->type) {
+      case GDK_TOUCH_BEGIN:
+        v->decisions_.pressed();
+        break;
+      case GDK_TOUCH_UPDATE:
+        v->decisions_.moved(v->onStrip(touch.x_root, touch.y_root));
+        break;
+      case GDK_TOUCH_END:
+        v->decisions_.lifted(v->onStrip(touch.x_root, touch.y_root));
+        break;
+      case GDK_TOUCH_CANCEL:
+        v->decisions_.lifted(false);
+        break;
+      default:
+        break;
+    }
     return FALSE;
+  }
+
+  // A link dragged out of the page: WebKit's drag takes the lift, and a
+  // drag is no tap.
+  static void onDragBegin(GtkWidget*, GdkDragContext*, gpointer self) {
+    static_cast<WebKitView*>(self)->decisions_.moved(false);
   }
 
   // Inside the part of the view that shows, in root window coordinates.

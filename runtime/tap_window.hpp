@@ -21,6 +21,12 @@ class TapWindow {
     open_ = true;
   }
 
+  // While down, it slid off what was pressed: this press is no tap, even
+  // if it comes back before the lift.
+  void slidOff() {
+    if (down_) open_ = false;
+  }
+
   // It came up again, where it was pressed or elsewhere.
   void lifted(bool whereItWasPressed) {
     if (!down_) return;

@@ -139,6 +139,13 @@ TEST(WebViewDecisions, TheGuardOnAPersonsLink) {
 void slowTap(Strip& s) { s.tap(1'500'000); }
 void tapHeldFourSeconds(Strip& s) { s.tap(4 * kSecond); }
 void slidOff(Strip& s) { s.tap(1'500'000, false); }
+void slidOffAndBack(Strip& s) {
+  s.decisions.pressed();
+  s.decisions.moved(true);
+  s.decisions.moved(false);
+  s.decisions.moved(true);
+  s.decisions.lifted(true);
+}
 void tapTooLongAgo(Strip& s) {
   s.tap();
   s.wait(kSecond + kSecond / 5);
@@ -168,6 +175,7 @@ TEST(WebViewDecisions, TheSandbox) {
       {"a tap held 4 s on a link", tapHeldFourSeconds, N, kShop, link, true, false, Answer::Cancel, true},
       {"a link while the finger is still down", tapStillDown, N, kShop, link, true, false, Answer::Cancel, true},
       {"a press that slid off the strip", slidOff, N, kShop, link, true, false, Answer::Cancel, false},
+      {"a press that slid off and came back", slidOffAndBack, N, kShop, link, true, false, Answer::Cancel, false},
       {"a link 1.2 s after the lift", tapTooLongAgo, N, kShop, link, true, false, Answer::Cancel, false},
       {"a second link on one tap", tapAlreadyUsed, N, kShop, link, true, false, Answer::Cancel, false},
       {"a link with a gesture but no tap", nullptr, N, kShop, link, true, false, Answer::Cancel, false},

@@ -1,7 +1,7 @@
 #pragma once
 // Bytes as a stream of what a web view's page and a person do: the view's
 // own loads, navigations, new windows and responses of every kind to
-// chosen or made-up locations, presses and lifts, time passing, and
+// chosen or made-up locations, presses, moves and lifts, time passing, and
 // requests the page never gets. The owner is the panel's guard (only the
 // advertisement page passes, everything else goes to the real launcher),
 // and it fails on some locations. Whatever comes:
@@ -10,7 +10,7 @@
 //     only where a response will be judged;
 //   - the browser gets only web links, each while a person's gesture is
 //     being judged, at most one per press, during the press or within a
-//     second of a lift on the view;
+//     second of its lift, never for a press that slid off the view;
 //   - the owner never hears of a frame's load, its error cancels the
 //     change, and no decision leaves the person's permission set;
 //   - a line is said at most once a second, short and without control
@@ -72,7 +72,7 @@ inline std::string checkWebViewDecisions(const std::uint8_t* data, std::size_t s
   };
 
   // The person, as the launcher must see them.
-  bool down = false, slidOff = true, usedSincePress = true;
+  bool down = false, slidOff = true, usedSincePress = true;  // nothing before the first press
   rt::Micros liftedAt = 0;
   bool gestureNow = false;
   std::vector<std::string> launched;
@@ -81,7 +81,7 @@ inline std::string checkWebViewDecisions(const std::uint8_t* data, std::size_t s
     if (!referenceIsWebLink(url)) fail("the browser got a location that is no web link");
     if (!gestureNow) fail("the browser got a link no person's gesture asked for");
     if (usedSincePress) fail("the browser got two links on one press");
-    if (!down && (slidOff || clock.now() - liftedAt > kSecond)) fail("the browser got a link outside a tap");
+    if (slidOff || (!down && clock.now() - liftedAt > kSecond)) fail("the browser got a link outside a tap");
     usedSincePress = true;
   });
 
@@ -113,7 +113,7 @@ inline std::string checkWebViewDecisions(const std::uint8_t* data, std::size_t s
 
   while (!in.done() && finding.empty()) {
     ownerAsked = ownerFailed = false;
-    const std::uint8_t op = in.byte() % 8;
+    const std::uint8_t op = in.byte() % 9;
     switch (op) {
       case 0:
         decisions.ownLoad(detail::pickLocation(in));
@@ -163,7 +163,7 @@ inline std::string checkWebViewDecisions(const std::uint8_t* data, std::size_t s
         decisions.lifted(onTheView);
         if (down) {
           liftedAt = clock.now();
-          slidOff = !onTheView;
+          slidOff = slidOff || !onTheView;
         }
         down = false;
         break;
@@ -174,6 +174,12 @@ inline std::string checkWebViewDecisions(const std::uint8_t* data, std::size_t s
       case 7:
         decisions.refused(app::PageRequest(in.byte() % 10), detail::pickLocation(in), in.from("ab\n(", 4));
         break;
+      case 8: {
+        const bool onTheView = (in.byte() & 1) != 0;
+        decisions.moved(onTheView);
+        if (down && !onTheView) slidOff = true;
+        break;
+      }
     }
     if (links->personStartedIt) fail("a decision left the person's permission set");
   }

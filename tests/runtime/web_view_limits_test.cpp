@@ -92,6 +92,11 @@ TEST(TapWindow, OneThingPerTapWhileHeldAndALiftAloneIsNoTap) {
   EXPECT_TRUE(taps.take());
   taps.lifted(true);
   EXPECT_FALSE(taps.take()) << "the lift gives the used tap no second thing";
+  // Slid off and back before the lift: no tap.
+  taps.pressed();
+  taps.slidOff();
+  taps.lifted(true);
+  EXPECT_FALSE(taps.take());
   // A new press after a slide-off is a tap again.
   taps.pressed();
   taps.lifted(false);
