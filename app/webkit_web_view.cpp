@@ -383,7 +383,8 @@ class WebKitView : public rt::WebViewBackend {
            return refuse(self, PageRequest::Printing);
          })},
         {"script-dialog", G_CALLBACK(onScriptDialog)},
-        {"run-file-chooser", G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) -> gboolean {
+        {"run-file-chooser",
+         G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) -> gboolean {
            webkit_file_chooser_request_cancel(request);
            return refuse(self, PageRequest::FileChooser);
          })},
@@ -392,7 +393,8 @@ class WebKitView : public rt::WebViewBackend {
            webkit_color_chooser_request_cancel(request);
            return refuse(self, PageRequest::ColourChooser);
          })},
-        {"authenticate", G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) -> gboolean {
+        {"authenticate",
+         G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) -> gboolean {
            webkit_authentication_request_cancel(request);
            return refuse(self, PageRequest::LogIn);
          })},

@@ -293,7 +293,8 @@ TEST(WebViewDecisions, AnErrorOfTheOwnerCancelsTheChange) {
   const Case cases[] = {
       {"a std::exception", [] { throw std::runtime_error("the listener broke\non two lines"); },
        "runtime: uncaught error in a handler: the listener broke on two lines\n"},
-      {"anything else", [] { throw 42; }, "runtime: uncaught error in a handler: an error that is not a std::exception\n"},
+      {"anything else", [] { throw 42; },
+       "runtime: uncaught error in a handler: an error that is not a std::exception\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
