@@ -11,15 +11,20 @@ namespace {
 constexpr rt::Micros kOneLineEvery = 1'000'000;
 }
 
-SystemBrowserLauncher::SystemBrowserLauncher(std::shared_ptr<LinkPermission> permission, const rt::Clock& clock)
-    : permission_(std::move(permission)), dropLines_(clock, kOneLineEvery) {}
+SystemBrowserLauncher::SystemBrowserLauncher(std::shared_ptr<LinkPermission> permission, const rt::Clock& clock,
+                                             Launch launch)
+    : permission_(std::move(permission)), dropLines_(clock, kOneLineEvery), launch_(std::move(launch)) {}
 
-// The URL goes to GIO as one argument of the registered browser: no
-// shell ever sees it.
 void SystemBrowserLauncher::open(const std::string& url) {
   if (!isWebLink(url)) return drop(url, "only http and https links go to the browser");
   if (!permission_->personStartedIt || !permission_->taps.take())
     return drop(url, "no tap on the advertisement asked for it");
+  launch_(url);
+}
+
+// The URL goes to GIO as one argument of the registered browser: no
+// shell ever sees it.
+void SystemBrowserLauncher::launchDefaultBrowser(const std::string& url) {
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
     std::fprintf(stderr, "dorvelinka: cannot open %s in the browser: %s\n", printableLocation(url).c_str(),

@@ -31,7 +31,8 @@ constexpr const char* kDataDirName = "dorvelinka";
 // How long after the first picture the web views and sound wait at most
 // for the movie to come to rest.
 constexpr guint kRestWaitMs = 1000;
-// A link goes out within this long of the tap that asked for it.
+// A link goes out during the tap that asked for it or within this long of
+// its lift.
 constexpr rt::Micros kTapWindow = 1'000'000;
 
 // The modules beside the program (app/program_module.hpp) and their entry

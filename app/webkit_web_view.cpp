@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/rate_limit.hpp"
 #include "app/page_selection_guard.hpp"
 #include "app/web_link.hpp"
+#include "app/web_view_decisions.hpp"
 
 namespace app {
 
@@ -32,7 +32,8 @@ constexpr double kMemoryKillThreshold = 1.0;
 constexpr double kMemoryPollSeconds = 1.0;
 // A page whose process keeps dying is loaded again at most this often.
 constexpr rt::Micros kReloadEvery = 60'000'000;
-// Refusals said on stderr, at most one line this often per view.
+// Downloads refused by the context and selections taken back, at most one
+// line this often.
 constexpr rt::Micros kOneLineEvery = 1'000'000;
 // The module WebKit loads into each page's process (page_process_guard.cpp),
 // in a folder of its own beside this module: WebKit loads every module of
@@ -40,17 +41,17 @@ constexpr rt::Micros kOneLineEvery = 1'000'000;
 constexpr const char* kPageProcessFolder = "page-process";
 constexpr const char* kPageProcessGuard = "libdorvelinka_page_process_guard.so";
 
-void printLine(const std::string& text, const rt::RateLimit& limit) {
-  std::cerr << text;
-  if (int more = limit.heldBack()) std::cerr << " (and " << more << " more since the last line)";
-  std::cerr << "\n";
-}
+void toStderr(const std::string& line) { std::cerr << line << "\n"; }
 }  // namespace
 
 // What the factory and its views share; views may outlive the factory.
 struct WebKitWebViews::Shared {
   Shared(StageWindow& w, std::shared_ptr<LinkPermission> l, const rt::Clock& c)
-      : window(w), links(std::move(l)), clock(c), downloadLines(c, kOneLineEvery), selectionLines(c, kOneLineEvery) {}
+      : window(w),
+        links(std::move(l)),
+        clock(c),
+        downloadLines(c, kOneLineEvery, toStderr),
+        selectionLines(c, kOneLineEvery, toStderr) {}
   ~Shared() {
     if (context) g_signal_handlers_disconnect_by_data(context, this);
     g_clear_object(&context);
@@ -58,8 +59,8 @@ struct WebKitWebViews::Shared {
   StageWindow& window;
   std::shared_ptr<LinkPermission> links;
   const rt::Clock& clock;
-  rt::RateLimit downloadLines;
-  rt::RateLimit selectionLines;
+  LimitedLines downloadLines;
+  LimitedLines selectionLines;
   std::optional<PageSelectionGuard> selections;
   WebKitWebContext* context = nullptr;
   std::vector<WebKitView*> views;
@@ -98,8 +99,7 @@ void cancelDownload(WebKitWebContext*, WebKitDownload* download, gpointer data) 
   auto* shared = static_cast<Shared*>(data);
   WebKitURIRequest* request = webkit_download_get_request(download);
   webkit_download_cancel(download);
-  if (shared->downloadLines.allow())
-    printLine("web view: refused a download of " + printableLocation(uriOf(request)), shared->downloadLines);
+  shared->downloadLines.say("web view: refused a download of " + printableLocation(uriOf(request)));
 }
 }  // namespace
 
@@ -108,7 +108,8 @@ class WebKitView : public rt::WebViewBackend {
   WebKitView(rt::StageWebView& owner, std::shared_ptr<Shared> shared)
       : owner_(owner),
         shared_(std::move(shared)),
-        refusalLines_(shared_->clock, kOneLineEvery),
+        decisions_([&owner](const std::string& location) { return owner.backendLocationChanging(location); },
+                   *shared_->links, shared_->clock, toStderr),
         reloads_(shared_->clock, kReloadEvery) {
     view_ = webkit_web_view_new_with_context(shared_->context);
     g_object_ref_sink(view_);
@@ -138,9 +139,13 @@ class WebKitView : public rt::WebViewBackend {
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessEnded), this);
     connectRefusals();
     // Taps reach these before WebKit hands them to the page.
-    gtk_widget_add_events(view_, GDK_BUTTON_PRESS_MASK | GDK_TOUCH_MASK);
-    g_signal_connect(view_, "button-press-event", G_CALLBACK(onButtonPress), this);
+    gtk_widget_add_events(view_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK | GDK_POINTER_MOTION_MASK |
+                                     GDK_TOUCH_MASK);
+    g_signal_connect(view_, "button-press-event", G_CALLBACK(onButton), this);
+    g_signal_connect(view_, "button-release-event", G_CALLBACK(onButton), this);
+    g_signal_connect(view_, "motion-notify-event", G_CALLBACK(onMotion), this);
     g_signal_connect(view_, "touch-event", G_CALLBACK(onTouch), this);
+    g_signal_connect(view_, "drag-begin", G_CALLBACK(onDragBegin), this);
     shared_->views.push_back(this);
   }
 
@@ -171,7 +176,7 @@ class WebKitView : public rt::WebViewBackend {
   }
 
   void loadURL(const std::string& url) override {
-    requested_ = url;
+    decisions_.ownLoad(url);
     ownPage_ = url;
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), url.c_str());
   }
@@ -298,76 +303,121 @@ class WebKitView : public rt::WebViewBackend {
   }
 
   // --- a person's taps -----------------------------------------------------
-  static gboolean onButtonPress(GtkWidget*, GdkEventButton* event, gpointer self) {
-    if (event->type == GDK_BUTTON_PRESS) static_cast<WebKitView*>(self)->shared_->links->taps.tapped();
+  // A tap lasts from the press until a second after the lift, as WebKit
+  // follows a link at the lift; a press that slides off the strip before it
+  // is lifted is no tap.
+  static gboolean onButton(GtkWidget*, GdkEventButton* event, gpointer self) {
+    auto* v = static_cast<WebKitView*>(self);
+    if (event->type == GDK_BUTTON_PRESS) v->decisions_.pressed();
+    if (event->type == GDK_BUTTON_RELEASE) v->decisions_.lifted(v->onStrip(event->x_root, event->y_root));
+    return FALSE;
+  }
+
+  // Only while a button is down: finding the strip on the screen asks the
+  // X server.
+  static gboolean onMotion(GtkWidget*, GdkEventMotion* event, gpointer self) {
+    auto* v = static_cast<WebKitView*>(self);
+    constexpr guint kButtons = GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK;
+    if (event->state & kButtons) v->decisions_.moved(v->onStrip(event->x_root, event->y_root));
     return FALSE;
   }
 
   static gboolean onTouch(GtkWidget*, GdkEvent* event, gpointer self) {
-    if (event->type == GDK_TOUCH_BEGIN) static_cast<WebKitView*>(self)->shared_->links->taps.tapped();
+    auto* v = static_cast<WebKitView*>(self);
+    const GdkEventTouch& touch = event->touch;
+    switch (event->type) {
+      case GDK_TOUCH_BEGIN:
+        v->decisions_.pressed();
+        break;
+      case GDK_TOUCH_UPDATE:
+        v->decisions_.moved(v->onStrip(touch.x_root, touch.y_root));
+        break;
+      case GDK_TOUCH_END:
+        v->decisions_.lifted(v->onStrip(touch.x_root, touch.y_root));
+        break;
+      case GDK_TOUCH_CANCEL:
+        v->decisions_.lifted(false);
+        break;
+      default:
+        break;
+    }
     return FALSE;
+  }
+
+  // A link dragged out of the page: WebKit's drag takes the lift, and a
+  // drag is no tap.
+  static void onDragBegin(GtkWidget*, GdkDragContext*, gpointer self) {
+    static_cast<WebKitView*>(self)->decisions_.moved(false);
+  }
+
+  // Inside the part of the view that shows, in root window coordinates.
+  bool onStrip(double rootX, double rootY) const {
+    GdkWindow* window = gtk_widget_get_window(clip_);
+    if (!window) return false;
+    int x = 0, y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    GtkAllocation shown;
+    gtk_widget_get_allocation(clip_, &shown);
+    return rootX >= x && rootY >= y && rootX < x + shown.width && rootY < y + shown.height;
   }
 
   // --- what the page may not have ------------------------------------------
   // Each handler answers in place of WebKit's own, which would open a
   // window over the game (a modal print dialog even stops the program from
   // ending until someone closes it).
+  struct Refusal {
+    const char* signal;
+    GCallback handler;
+  };
+
+  static gboolean refuse(gpointer self, PageRequest what, const char* detail = "") {
+    auto* v = static_cast<WebKitView*>(self);
+    const char* page = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(v->view_));
+    v->decisions_.refused(what, page ? page : "", detail);
+    return TRUE;
+  }
+
   void connectRefusals() {
-    g_signal_connect(view_, "print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer self) -> gboolean {
-                       static_cast<WebKitView*>(self)->refused("printing");
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "script-dialog", G_CALLBACK(onScriptDialog), this);
-    g_signal_connect(view_, "run-file-chooser",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) -> gboolean {
-                       webkit_file_chooser_request_cancel(request);
-                       static_cast<WebKitView*>(self)->refused("a file chooser");
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "run-color-chooser",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitColorChooserRequest* request, gpointer self) -> gboolean {
-                       webkit_color_chooser_request_cancel(request);
-                       static_cast<WebKitView*>(self)->refused("a colour chooser");
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "authenticate",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) -> gboolean {
-                       webkit_authentication_request_cancel(request);
-                       static_cast<WebKitView*>(self)->refused("a log-in dialog");
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "permission-request",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer self) -> gboolean {
-                       webkit_permission_request_deny(request);
-                       static_cast<WebKitView*>(self)->refused(G_OBJECT_TYPE_NAME(request));
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "query-permission-state",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitPermissionStateQuery* query, gpointer) -> gboolean {
-                       webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED);
-                       return TRUE;
-                     }),
-                     nullptr);
-    g_signal_connect(view_, "context-menu",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
-                                    gpointer) -> gboolean { return TRUE; }),
-                     nullptr);
-    g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, gpointer self) -> gboolean {
-                       static_cast<WebKitView*>(self)->refused("full screen");
-                       return TRUE;
-                     }),
-                     this);
-    g_signal_connect(view_, "show-notification",
-                     G_CALLBACK(+[](WebKitWebView*, WebKitNotification*, gpointer self) -> gboolean {
-                       static_cast<WebKitView*>(self)->refused("a notification");
-                       return TRUE;
-                     }),
-                     this);
+    static const Refusal refusals[] = {
+        {"print", G_CALLBACK(+[](WebKitWebView*, WebKitPrintOperation*, gpointer self) -> gboolean {
+           return refuse(self, PageRequest::Printing);
+         })},
+        {"script-dialog", G_CALLBACK(onScriptDialog)},
+        {"run-file-chooser",
+         G_CALLBACK(+[](WebKitWebView*, WebKitFileChooserRequest* request, gpointer self) -> gboolean {
+           webkit_file_chooser_request_cancel(request);
+           return refuse(self, PageRequest::FileChooser);
+         })},
+        {"run-color-chooser",
+         G_CALLBACK(+[](WebKitWebView*, WebKitColorChooserRequest* request, gpointer self) -> gboolean {
+           webkit_color_chooser_request_cancel(request);
+           return refuse(self, PageRequest::ColourChooser);
+         })},
+        {"authenticate",
+         G_CALLBACK(+[](WebKitWebView*, WebKitAuthenticationRequest* request, gpointer self) -> gboolean {
+           webkit_authentication_request_cancel(request);
+           return refuse(self, PageRequest::LogIn);
+         })},
+        {"permission-request",
+         G_CALLBACK(+[](WebKitWebView*, WebKitPermissionRequest* request, gpointer self) -> gboolean {
+           webkit_permission_request_deny(request);
+           return refuse(self, PageRequest::Permission, G_OBJECT_TYPE_NAME(request));
+         })},
+        {"query-permission-state",
+         G_CALLBACK(+[](WebKitWebView*, WebKitPermissionStateQuery* query, gpointer self) -> gboolean {
+           webkit_permission_state_query_finish(query, WEBKIT_PERMISSION_STATE_DENIED);
+           return refuse(self, PageRequest::PermissionQuery);
+         })},
+        {"context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                        gpointer self) -> gboolean { return refuse(self, PageRequest::ContextMenu); })},
+        {"enter-fullscreen", G_CALLBACK(+[](WebKitWebView*, gpointer self) -> gboolean {
+           return refuse(self, PageRequest::FullScreen);
+         })},
+        {"show-notification", G_CALLBACK(+[](WebKitWebView*, WebKitNotification*, gpointer self) -> gboolean {
+           return refuse(self, PageRequest::Notification);
+         })},
+    };
+    for (const Refusal& r : refusals) g_signal_connect(view_, r.signal, r.handler, this);
   }
 
   // Answered as a person who closes every dialog unread would: alert done,
@@ -384,32 +434,30 @@ class WebKitView : public rt::WebViewBackend {
       default:
         break;
     }
-    static_cast<WebKitView*>(self)->refused("a script dialog");
-    return TRUE;
-  }
-
-  void refused(const char* what) {
-    if (!refusalLines_.allow()) return;
-    const char* uri = webkit_web_view_get_uri(WEBKIT_WEB_VIEW(view_));
-    printLine(std::string("web view: refused ") + what + " to " + printableLocation(uri ? uri : ""), refusalLines_);
+    return refuse(self, PageRequest::ScriptDialog);
   }
 
   // --- location changes ----------------------------------------------------
+  // Facts read off WebKit's decisions; the answers are WebViewDecisions'.
   static gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer self) {
     auto* v = static_cast<WebKitView*>(self);
     switch (type) {
-      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION:
-        return v->decideNavigation(decision);
-      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION: {
-        WebKitNavigationAction* action =
-            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-        webkit_policy_decision_ignore(decision);  // this view never opens windows
-        v->newWindow(uriOf(webkit_navigation_action_get_request(action)), webkit_navigation_action_is_user_gesture(action));
-        return TRUE;
+      case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
+        WebKitNavigationAction* action = actionOf(decision);
+        const Navigation asked{uriOf(webkit_navigation_action_get_request(action)), navigationType(action),
+                               bool(webkit_navigation_action_is_user_gesture(action))};
+        return reply(decision, v->decisions_.navigation(asked));
       }
-      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-        return v->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+      case WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION:
+        return v->newWindow(decision, actionOf(decision));
+      case WEBKIT_POLICY_DECISION_TYPE_RESPONSE: {
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        const Response asked{uriOf(webkit_response_policy_decision_get_request(response)),
+                             bool(webkit_response_policy_decision_is_main_frame_main_resource(response)),
+                             isDownload(response)};
+        return reply(decision, v->decisions_.response(asked));
+      }
       default:
         return FALSE;
     }
@@ -417,76 +465,52 @@ class WebKitView : public rt::WebViewBackend {
 
   // window.open comes without a decision: no window, only the news.
   static GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
-    static_cast<WebKitView*>(self)->newWindow(uriOf(webkit_navigation_action_get_request(action)),
-                                              webkit_navigation_action_is_user_gesture(action));
+    static_cast<WebKitView*>(self)->newWindow(nullptr, action);
     return nullptr;
   }
 
-  // The view's own load and the user's navigations are judged before
-  // anything is fetched, and so is a page moving itself where no response
-  // would come to judge it by (about:blank shows at once). Other
-  // navigations without a user (a frame's automatic load, a page moving
-  // itself to a web address) wait for their response, where the main frame
-  // is known. A frame's srcdoc document is the page's own.
-  gboolean decideNavigation(WebKitPolicyDecision* decision) {
-    WebKitNavigationAction* action =
-        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const std::string uri = uriOf(webkit_navigation_action_get_request(action));
-    const bool ownLoad = !requested_.empty() && uri == requested_;
-    if (ownLoad) requested_.clear();
-    if (!ownLoad && uri == agreed_) return FALSE;  // a new-window location already let through
-    const bool gesture = webkit_navigation_action_is_user_gesture(action);
-    const bool byUser = webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_OTHER || gesture;
-    if (!ownLoad && !byUser && (loadsWithResponse(uri) || uri == "about:srcdoc")) return FALSE;
-    if (askOwner(uri, gesture)) {
-      webkit_policy_decision_ignore(decision);
-      return TRUE;
-    }
-    agreed_ = uri;
-    return FALSE;
-  }
-
-  // Nothing is saved, in any frame; the main frame shows only what its
-  // owner lets through. Everything else the view shows as it is.
-  gboolean decideResponse(WebKitResponsePolicyDecision* decision) {
-    const std::string uri = uriOf(webkit_response_policy_decision_get_request(decision));
-    const bool mainFrame = webkit_response_policy_decision_is_main_frame_main_resource(decision);
-    bool show = true;
-    if (isDownload(decision)) {
-      show = false;
-      if (refusalLines_.allow())
-        printLine("web view: refused a download of " + printableLocation(uri), refusalLines_);
-    } else if (mainFrame) {
-      const bool agreed = uri == agreed_;
-      show = agreed || !askOwner(uri, false);
-    }
-    if (mainFrame) agreed_.clear();
-    if (show)
-      webkit_policy_decision_use(WEBKIT_POLICY_DECISION(decision));
-    else
-      webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(decision));
+  // No window ever opens; a location let through loads in this view.
+  gboolean newWindow(WebKitPolicyDecision* decision, WebKitNavigationAction* action) {
+    if (decision) webkit_policy_decision_ignore(decision);
+    const NewWindow asked{uriOf(webkit_navigation_action_get_request(action)),
+                          bool(webkit_navigation_action_is_user_gesture(action))};
+    if (decisions_.newWindow(asked) == Answer::LoadHere)
+      webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), asked.location.c_str());
     return TRUE;
   }
 
-  // True: the owner prevented it. A link the owner hands to the browser
-  // meanwhile may go out only if a person's gesture started this change.
-  bool askOwner(const std::string& uri, bool gesture) {
-    bool& flag = shared_->links->personStartedIt;
-    const bool outer = std::exchange(flag, gesture);
-    const bool prevented = owner_.backendLocationChanging(uri);
-    flag = outer;
-    return prevented;
+  static WebKitNavigationAction* actionOf(WebKitPolicyDecision* decision) {
+    return webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   }
 
-  // A location let through goes on in this view, as no window opens.
-  void newWindow(const std::string& uri, bool gesture) {
-    if (askOwner(uri, gesture)) return;
-    agreed_ = uri;
-    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view_), uri.c_str());
+  static NavigationType navigationType(WebKitNavigationAction* action) {
+    switch (webkit_navigation_action_get_navigation_type(action)) {
+      case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED:
+        return NavigationType::LinkClicked;
+      case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+        return NavigationType::FormSubmitted;
+      case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD:
+        return NavigationType::BackForward;
+      case WEBKIT_NAVIGATION_TYPE_RELOAD:
+        return NavigationType::Reload;
+      case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED:
+        return NavigationType::FormResubmitted;
+      default:
+        return NavigationType::Other;
+    }
+  }
+
+  static gboolean reply(WebKitPolicyDecision* decision, Answer answer) {
+    if (answer == Answer::LetThrough)
+      webkit_policy_decision_use(decision);
+    else
+      webkit_policy_decision_ignore(decision);
+    return TRUE;
   }
 
   rt::StageWebView& owner_;
   std::shared_ptr<Shared> shared_;
+  WebViewDecisions decisions_;
   GtkWidget* view_ = nullptr;
   GtkWidget* clip_ = nullptr;
   bool inOverlay_ = false;
@@ -495,10 +519,7 @@ class WebKitView : public rt::WebViewBackend {
   // The top-level load in progress.
   bool loading_ = false;
   bool loadFailed_ = false;
-  std::string requested_;  // what loadURL asked for, until its decision comes
-  std::string agreed_;     // a location the owner let through, not to be asked about twice
-  std::string ownPage_;    // what loadURL asked for last: loaded again when the page's process dies
-  rt::RateLimit refusalLines_;
+  std::string ownPage_;  // what loadURL asked for last: loaded again when the page's process dies
   rt::RateLimit reloads_;
   guint reloadSource_ = 0;
 };
@@ -555,9 +576,7 @@ WebKitWebViews::WebKitWebViews(StageWindow& window, std::shared_ptr<LinkPermissi
   g_signal_connect(shared_->context, "download-started", G_CALLBACK(cancelDownload), shared_.get());
   Shared* s = shared_.get();
   shared_->selections.emplace(gtk_widget_get_display(GTK_WIDGET(window.window())), [s](const char* selection) {
-    if (s->selectionLines.allow())
-      printLine(std::string("web view: took the page's text back from the ") + selection + " selection",
-                s->selectionLines);
+    s->selectionLines.say(std::string("web view: took the page's text back from the ") + selection + " selection");
   });
   // A GtkOverlay places its extra children where this says, inside or
   // outside its own area, without growing the window.

@@ -33,9 +33,12 @@
 // (page_selection_guard.hpp).
 //
 // A person's tap (pointer or touch) on a view is reported to the link
-// permission, and so is, while the owner judges a location change, whether
-// the person's gesture started it: the browser launcher asks both before a
-// link leaves the program.
+// permission, from its press to its lift and whether it was lifted on the
+// view, and so is, while the owner judges a location change, whether the
+// person's gesture started it: the browser launcher asks both before a
+// link leaves the program. What the view lets its page do is decided in
+// app/web_view_decisions.hpp; this side only reads WebKit's signals into
+// facts and hands the answers back.
 //
 // Every view shares one ephemeral web context: no cookies, cache or
 // storage are left on the device.

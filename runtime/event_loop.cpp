@@ -64,25 +64,30 @@ bool EventLoop::runOne(Micros limit) {
   tasks_.erase(it);
   dueOf_.erase(id);
   lazy_.erase(id);
-  // The one place where an error escaping a handler (a listener, a timer's
-  // tick, input) stops: it is reported and the loop goes on with the next
-  // task, as the platform reports an uncaught error and keeps running.
-  // Nothing may unwind into the C frames of the main loop that calls us.
+  // An error escaping the task stops here; the loop goes on with the next.
+  runHandler(task);
+  return true;
+}
+
+namespace {
+void reportUncaught(std::string_view what) {
+  std::string line(what);
+  for (char& c : line)
+    if (c == '\n' || c == '\r') c = ' ';
+  std::fprintf(stderr, "runtime: uncaught error in a handler: %s\n", line.c_str());
+}
+}  // namespace
+
+bool runHandler(const std::function<void()>& handler) {
   try {
-    task();
+    handler();
+    return true;
   } catch (const std::exception& e) {
     reportUncaught(e.what());
   } catch (...) {
     reportUncaught("an error that is not a std::exception");
   }
-  return true;
-}
-
-void EventLoop::reportUncaught(std::string_view what) {
-  std::string line(what);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::fprintf(stderr, "runtime: uncaught error in a handler: %s\n", line.c_str());
+  return false;
 }
 
 void EventLoop::runDue() {

@@ -29,6 +29,13 @@
 
 namespace rt {
 
+// Runs a handler (a task, a listener called from outside the loop). An error
+// escaping it stops here, as the platform reports an uncaught error and
+// keeps running: one line on stderr, and nothing unwinds into the C frames
+// (GLib's main loop, WebKit's signals) that called us. False: it did not
+// run to its end.
+bool runHandler(const std::function<void()>& handler);
+
 class EventLoop {
  public:
   using TaskId = std::uint64_t;
@@ -67,7 +74,6 @@ class EventLoop {
  private:
   bool runOne(Micros limit);
   bool wanted(TaskId id) const;
-  static void reportUncaught(std::string_view what);
 
   Clock& clock_;
   Micros maxLag_;

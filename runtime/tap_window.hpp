@@ -1,8 +1,11 @@
 #pragma once
-// Lets one thing happen just after a person's tap: at most once per tap,
-// and only within `window` of it. A web view's page may ask for anything at
-// any time; what reaches outside the program (the system browser) waits
-// for a tap like this.
+// Lets one thing happen during a person's tap: at most once per tap, from
+// the press until `window` after the lift. A web view's page may ask for
+// anything at any time; what reaches outside the program (the system
+// browser) waits for a tap like this. A link follows the lift, and a child
+// may hold a finger down for seconds before lifting it: the tap lasts as
+// long as the finger stays. A press that slides off before it is lifted is
+// no tap.
 #include "runtime/clock.hpp"
 
 namespace rt {
@@ -11,16 +14,37 @@ class TapWindow {
  public:
   TapWindow(const Clock& clock, Micros window) : clock_(clock), window_(window) {}
 
-  // A person tapped. Taps that come before the previous one was used still
-  // allow only one thing: the latest opens the window afresh.
-  void tapped() {
-    lastTap_ = clock_.now();
+  // A finger or button came down. Taps that come before the previous one
+  // was used still allow only one thing: the latest opens the window afresh.
+  void pressed() {
+    down_ = true;
     open_ = true;
   }
 
-  // True at most once per tap, and only within the window after it.
+  // While down, it slid off what was pressed: this press is no tap, even
+  // if it comes back before the lift.
+  void slidOff() {
+    if (down_) open_ = false;
+  }
+
+  // It came up again, where it was pressed or elsewhere.
+  void lifted(bool whereItWasPressed) {
+    if (!down_) return;
+    down_ = false;
+    lift_ = clock_.now();
+    if (!whereItWasPressed) open_ = false;
+  }
+
+  // A press and its lift at once.
+  void tapped() {
+    pressed();
+    lifted(true);
+  }
+
+  // True at most once per tap, and only from its press until the window
+  // after its lift has passed.
   bool take() {
-    if (!open_ || clock_.now() - lastTap_ > window_) return false;
+    if (!open_ || (!down_ && clock_.now() - lift_ > window_)) return false;
     open_ = false;
     return true;
   }
@@ -28,7 +52,8 @@ class TapWindow {
  private:
   const Clock& clock_;
   Micros window_;
-  Micros lastTap_ = 0;
+  Micros lift_ = 0;
+  bool down_ = false;
   bool open_ = false;
 };
 

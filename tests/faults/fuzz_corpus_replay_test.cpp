@@ -16,6 +16,7 @@
 #include "tests/fuzz/navigation_guard_check.hpp"
 #include "tests/fuzz/store_file_check.hpp"
 #include "tests/fuzz/value_rules_check.hpp"
+#include "tests/fuzz/web_view_decisions_check.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -48,6 +49,12 @@ TEST(FuzzCorpus, ValueRules) { replayCorpus("value_rules", fuzz::checkValueRules
 TEST(FuzzCorpus, Mp3Bytes) { replayCorpus("mp3_bytes", fuzz::checkMp3Bytes); }
 
 TEST(FuzzCorpus, BrowserLink) { replayCorpus("browser_link", fuzz::checkBrowserLink); }
+
+TEST(FuzzCorpus, WebViewDecisions) {
+  testing::internal::CaptureStderr();  // refusals and the owner's errors are said, as they should be
+  replayCorpus("web_view_decisions", fuzz::checkWebViewDecisions);
+  testing::internal::GetCapturedStderr();
+}
 
 TEST(FuzzCorpus, NavigationGuard) {
   TempDir dir;
