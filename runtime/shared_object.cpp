@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <iostream>
 #include <limits>
 #include <utility>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "runtime/diagnostics.hpp"
 #include "runtime/services.hpp"
 
 namespace rt {
@@ -22,23 +22,8 @@ using json = nlohmann::json;
 
 constexpr std::size_t kMaxNameLength = 100;
 
-// A name for a one-line message: control characters escaped, long names cut.
-std::string printable(const std::string& s) {
-  std::string out = "\"";
-  for (std::size_t i = 0; i < s.size() && i < kMaxNameLength; ++i) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7f) {
-      static const char* digits = "0123456789abcdef";
-      out += "\\x";
-      out += digits[c >> 4];
-      out += digits[c & 0xf];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (s.size() > kMaxNameLength) out += "...";
-  return out + "\"";
-}
+// A name for a one-line message, quoted.
+std::string printable(const std::string& s) { return "\"" + oneLine(s, kMaxNameLength) + "\""; }
 
 // --- Values <-> JSON -------------------------------------------------------
 
@@ -152,8 +137,9 @@ json parseStoreText(const std::string& text, int& nesting) {
 
 // --- SharedObject ----------------------------------------------------------
 
-SharedObject::SharedObject(std::string name, std::shared_ptr<StoreBackend> backend)
-    : name_(std::move(name)), backend_(std::move(backend)) {}
+SharedObject::SharedObject(std::string name, std::shared_ptr<StoreBackend> backend,
+                           std::shared_ptr<DiagnosticSink> diagnostics)
+    : name_(std::move(name)), backend_(std::move(backend)), diagnostics_(std::move(diagnostics)) {}
 
 FlushStatus SharedObject::flush(int /*minDiskSpace*/) {
   // A refused name was reported when the store was opened, and so was
@@ -174,8 +160,7 @@ FlushStatus SharedObject::flush(int /*minDiskSpace*/) {
   // One line per run of failures: a store flushed on every change would
   // otherwise repeat the same complaint all game long.
   if (!failureReported_) {
-    std::cerr << "SharedObject " << printable(name_) << ": not saved, " << failure
-              << "; keeping the values in memory\n";
+    diagnostics_->say("SharedObject " + printable(name_) + ": not saved, " + failure + "; keeping the values in memory");
     failureReported_ = true;
   }
   return FlushStatus::Failed;
@@ -184,13 +169,13 @@ FlushStatus SharedObject::flush(int /*minDiskSpace*/) {
 void SharedObject::setAside(const std::string& suffix, const std::string& why) {
   std::string error;
   const std::string aside = backend_->moveAside(name_, suffix, error);
-  std::cerr << "SharedObject " << printable(name_) << ": " << backend_->location(name_) << " " << why << "; ";
+  const std::string what = "SharedObject " + printable(name_) + ": " + backend_->location(name_) + " " + why + "; ";
   if (!aside.empty()) {
-    std::cerr << "moved it to " << aside << "; starting empty\n";
+    diagnostics_->say(what + "moved it to " + aside + "; starting empty");
     return;
   }
-  std::cerr << "cannot move it aside (" << error
-            << "); starting empty, keeping this run's values in memory and writing nothing over it\n";
+  diagnostics_->say(what + "cannot move it aside (" + error +
+                    "); starting empty, keeping this run's values in memory and writing nothing over it");
   leaveSavedAlone_ = true;
 }
 
@@ -224,10 +209,12 @@ void SharedObject::load() {
 
 // --- SharedObjectStore -----------------------------------------------------
 
-SharedObjectStore::SharedObjectStore(std::shared_ptr<StoreBackend> backend) : backend_(std::move(backend)) {}
+SharedObjectStore::SharedObjectStore(std::shared_ptr<StoreBackend> backend, std::shared_ptr<DiagnosticSink> diagnostics)
+    : backend_(std::move(backend)),
+      diagnostics_(diagnostics ? std::move(diagnostics) : std::make_shared<StderrDiagnostics>()) {}
 
-SharedObjectStore::SharedObjectStore(std::filesystem::path directory)
-    : SharedObjectStore(std::make_shared<FileStoreBackend>(std::move(directory))) {}
+SharedObjectStore::SharedObjectStore(std::filesystem::path directory, std::shared_ptr<DiagnosticSink> diagnostics)
+    : SharedObjectStore(std::make_shared<FileStoreBackend>(std::move(directory)), std::move(diagnostics)) {}
 
 std::filesystem::path SharedObjectStore::defaultDirectory(const std::string& appDirName) {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -237,7 +224,7 @@ std::filesystem::path SharedObjectStore::defaultDirectory(const std::string& app
   if (home.empty())
     if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
   if (home.empty()) {
-    std::cerr << "SharedObject: no home directory; saving under the current directory\n";
+    diagnostics().say("SharedObject: no home directory; saving under the current directory");
     home = ".";
   }
   return fs::path(home) / ".local" / "share" / appDirName;
@@ -259,11 +246,11 @@ std::shared_ptr<SharedObject> SharedObjectStore::getLocal(const std::string& nam
   if (validName(name)) {
     backend = backend_;
   } else {
-    std::cerr << "SharedObject " << printable(name)
-              << ": not a usable store name (1 to 100 of A-Z a-z 0-9 _ . -, not starting with '.');"
-                 " keeping it in memory only\n";
+    diagnostics_->say("SharedObject " + printable(name) +
+                      ": not a usable store name (1 to 100 of A-Z a-z 0-9 _ . -, not starting with '.');"
+                      " keeping it in memory only");
   }
-  std::shared_ptr<SharedObject> object(new SharedObject(name, std::move(backend)));
+  std::shared_ptr<SharedObject> object(new SharedObject(name, std::move(backend), diagnostics_));
   if (object->persistent()) object->load();
   objects_.emplace(name, object);
   return object;

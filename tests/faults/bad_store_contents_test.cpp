@@ -41,9 +41,10 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   TempDir tmp;
   const fs::path file = storeFile(tmp.path());
   writeBytes(file, c.file);
-  testing::internal::CaptureStderr();
+  std::shared_ptr<rt::RecordedDiagnostics> said;
   {
     ProgramSession s(tmp.path());
+    said = s.p().diagnostics;
     s.toMenu();
     EXPECT_EQ(s.bestText(), c.menuBest);
     if (c.afterStart.is_null()) {
@@ -63,7 +64,7 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
     ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
     winALevelThenLoseOne(s);
   }
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = said->text();
   EXPECT_EQ(lineCount(err), c.stderrLines) << err;
 
   bool asideFound = false;
@@ -162,9 +163,10 @@ TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
   TempDir tmp;
   writeBytes(storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
   for (int run = 0; run < 2; ++run) {
-    testing::internal::CaptureStderr();
+    std::shared_ptr<rt::RecordedDiagnostics> said;
     {
       ProgramSession s(tmp.path());
+      said = s.p().diagnostics;
       s.toMenu();
       for (int visit = 0; visit < 3; ++visit) {
         s.tap("Continue");
@@ -173,7 +175,7 @@ TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
         ASSERT_EQ(s.rootFrame(), 3);
       }
     }
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said->text();
     EXPECT_EQ(lineCount(err), 1u) << "run " << run << ":\n" << err;
   }
 }

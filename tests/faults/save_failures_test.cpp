@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,13 +33,15 @@ const std::string kPreviousSave = "{\n  \"Faza\": 4,\n  \"Score\": 2,\n  \"maxSc
 fs::path storeFileIn(const fs::path& dir) { return storeFile(dir); }
 std::string storeFileName() { return storeFile("").filename().string(); }
 
-// A game from start-up through a won and a lost level; "" when every check
-// passed (the checks report themselves on stdout).
+// A game from start-up through a won and a lost level, in a child; "" when
+// every check passed (the checks report themselves on stdout). What the
+// program said goes to the child's stderr, for the parent to read.
 std::string playWholeGame(const fs::path& storeDir) {
   {
     ProgramSession s(storeDir);
     s.toMenu();
     winALevelThenLoseOne(s);
+    std::fputs(s.p().diagnostics->text().c_str(), stderr);
   }
   return ::testing::Test::HasFailure() ? "a check failed in the child (see above)" : "";
 }
@@ -67,15 +70,16 @@ TEST(SaveFailures, DataDirectoryIsAFile) {
   TempDir tmp;
   const fs::path inTheWay = tmp.path() / "dorvelinka";
   writeBytes(inTheWay, kPreviousSave);
-  testing::internal::CaptureStderr();
+  std::shared_ptr<rt::RecordedDiagnostics> said;
   {
     ProgramSession s(inTheWay);
+    said = s.p().diagnostics;
     s.toMenu();
     EXPECT_EQ(s.bestText(), "Нет") << "nothing could be read: a first run";
     winALevelThenLoseOne(s);
     EXPECT_TRUE(rt::looseEquals(s.root().gamevars->data()->get("maxScore"), 3));
   }
-  expectOneSaveComplaint(testing::internal::GetCapturedStderr(), "a file of that name is in the way");
+  expectOneSaveComplaint(said->text(), "a file of that name is in the way");
   EXPECT_EQ(fileBytes(inTheWay), kPreviousSave);
   EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"dorvelinka"});
 }

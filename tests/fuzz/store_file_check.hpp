@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "runtime/diagnostics.hpp"
 #include "runtime/shared_object.hpp"
 #include "runtime/value.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -112,7 +113,9 @@ inline std::string checkStoreFile(const std::uint8_t* data, std::size_t size) {
   const fs::path file = dir / "s.json";
   std::ofstream(file, std::ios::binary) << bytes;
 
-  rt::SharedObjectStore store(dir);
+  // A damaged file is reported, as it should be; the lines are not checked here.
+  const auto said = std::make_shared<rt::RecordedDiagnostics>();
+  rt::SharedObjectStore store(dir, said);
   auto so = store.getLocal("s");
   const rt::DynamicObject& held = *so->data();
 
@@ -132,7 +135,7 @@ inline std::string checkStoreFile(const std::uint8_t* data, std::size_t size) {
   }
 
   if (so->flush() != rt::FlushStatus::Flushed) return "flush failed";
-  rt::SharedObjectStore restarted(dir);
+  rt::SharedObjectStore restarted(dir, said);
   if (!detail::sameData(held, *restarted.getLocal("s")->data())) return "the values changed across a flush";
   return "";
 }

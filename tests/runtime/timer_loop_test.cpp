@@ -125,9 +125,8 @@ TEST_F(Timers, AnErrorInAHandlerIsReportedAndTheLoopGoesOn) {
   p.player->loop().post([&] { laterTaskRan = true; });
 
   const auto ticksBefore = p.player->frameTicks();
-  testing::internal::CaptureStderr();
   p.advanceMs(1000);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = p.diagnostics->text();
 
   EXPECT_TRUE(laterTaskRan);
   EXPECT_EQ(thrower->ticks, 10);
