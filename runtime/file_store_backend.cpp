@@ -119,20 +119,22 @@ int createLockedTemporary(const fs::path& target, std::string& path) {
 
 // Writes a temporary file beside the target, syncs it and renames it over
 // the target, so a crash at any moment leaves the old file or the new one.
-// Returns an error message, or an empty string; on failure the target is
-// untouched and no temporary file is left.
-std::string writeAtomically(const fs::path& target, const std::string& bytes) {
+// On failure the target is untouched and no temporary file is left. Once
+// the rename is done the new file is there: a folder that cannot be synced
+// after it only means that a power cut may still bring the old one back.
+StoreWrite writeAtomically(const fs::path& target, const std::string& bytes) {
+  const auto failed = [](std::string why) { return StoreWrite{StoreWrite::Kind::Failed, std::move(why)}; };
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (auto failure = makeDirectories(dir); !failure.empty()) return failure;
+  if (auto failure = makeDirectories(dir); !failure.empty()) return failed(failure);
 
   std::string temporary;
   const int fd = createLockedTemporary(target, temporary);
-  if (fd < 0) return "cannot create a temporary file in " + dir.string() + ": " + errorText(errno);
+  if (fd < 0) return failed("cannot create a temporary file in " + dir.string() + ": " + errorText(errno));
 
   auto failWith = [&](const std::string& what, int error) {
     ::unlink(temporary.c_str());
     ::close(fd);
-    return what + ": " + errorText(error);
+    return failed(what + ": " + errorText(error));
   };
   if (!writeAll(fd, bytes)) return failWith("cannot write " + temporary, errno);
   if (::fsync(fd) != 0) return failWith("cannot sync " + temporary, errno);
@@ -140,7 +142,8 @@ std::string writeAtomically(const fs::path& target, const std::string& bytes) {
   if (::rename(temporary.c_str(), target.c_str()) != 0) return failWith("cannot replace " + target.string(), errno);
   // The data is synced: an error from close can tell nothing more.
   ::close(fd);
-  return syncDirectory(dir);
+  if (auto unsynced = syncDirectory(dir); !unsynced.empty()) return {StoreWrite::Kind::WrittenNotDurable, unsynced};
+  return {};
 }
 
 std::string utcStamp() {
@@ -216,7 +219,7 @@ StoreReading FileStoreBackend::read(const std::string& name, std::size_t limit) 
   return r;
 }
 
-std::string FileStoreBackend::write(const std::string& name, const std::string& text) {
+StoreWrite FileStoreBackend::write(const std::string& name, const std::string& text) {
   return writeAtomically(fileOf(name), text);
 }
 

@@ -28,7 +28,7 @@ class FileStoreBackend : public StoreBackend {
   // O_NONBLOCK, so that a FIFO in the file's place cannot hang the program;
   // anything but a regular file is unreadable.
   StoreReading read(const std::string& name, std::size_t limit) override;
-  std::string write(const std::string& name, const std::string& text) override;
+  StoreWrite write(const std::string& name, const std::string& text) override;
   std::string moveAside(const std::string& name, const std::string& suffix, std::string& error) override;
   std::string location(const std::string& name) const override { return fileOf(name).string(); }
 

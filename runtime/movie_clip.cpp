@@ -31,14 +31,13 @@ int MovieClip::frameOfLabel(const std::string& label) const { return symbol_ ? s
 int MovieClip::resolve(const Value& frameOrLabel) const {
   if (frameOrLabel.isString()) {
     double n = frameOrLabel.toNumber();
-    if (!std::isnan(n)) return int(n);
+    if (!std::isnan(n)) return numberToInt(n);
     int f = frameOfLabel(frameOrLabel.asString());
     if (f == 0)
       diagnostics().say("runtime: frame label \"" + frameOrLabel.asString() + "\" not found in " + className());
     return f;
   }
-  double n = frameOrLabel.toNumber();
-  return std::isnan(n) ? 0 : int(n);
+  return numberToInt(frameOrLabel.toNumber());
 }
 
 void MovieClip::gotoAndStop(int frame) {

@@ -2,11 +2,12 @@
 // Named key-value stores that survive a restart. Each store is one JSON
 // text, kept by a StoreBackend (in the program a file, <directory>/<name>.json,
 // replaced atomically on each flush), holding the `data` object's keys.
-// Trouble with the saved text is one line on the diagnostics; the program keeps
-// working with the values in memory.
+// Trouble with the saved text is one line on the diagnostics; the program
+// keeps working with the values in memory.
 //
 // Every JSON value is kept as the language's value (objects as dynamic
-// objects, arrays as arrays) and written back as it was read. Saved text
+// objects, arrays as arrays) and written back as it was read (see
+// store_json.hpp). Saved text
 // that cannot be read, is larger than kMaxFileBytes, nests deeper than
 // kMaxNesting or is not a JSON object is never written over: it is moved
 // aside whole (for a file, <file>.unreadable-<UTC> or <file>.corrupt-<UTC>)
@@ -65,6 +66,7 @@ class SharedObject : public EventDispatcher {
   std::shared_ptr<DiagnosticSink> diagnostics_;
   std::shared_ptr<DynamicObject> data_ = std::make_shared<DynamicObject>();
   bool failureReported_ = false;
+  bool notDurableReported_ = false;
   // Saved text this run could not take in and could not move aside:
   // nothing is written over it.
   bool leaveSavedAlone_ = false;

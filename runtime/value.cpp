@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 
 namespace rt {
 namespace {
@@ -252,23 +253,53 @@ bool looseGreater(const Value& a, const Value& b) { return compareLess(b, a) == 
 bool looseLessEqual(const Value& a, const Value& b) { return compareLess(b, a) == 0; }
 bool looseGreaterEqual(const Value& a, const Value& b) { return compareLess(a, b) == 0; }
 
+std::int32_t numberToInt(double d) {
+  if (!std::isfinite(d)) return 0;
+  const double wrapped = std::fmod(std::trunc(d), 4294967296.0);  // exact, within (-2^32, 2^32)
+  const auto bits = static_cast<std::uint32_t>(static_cast<std::int64_t>(wrapped));
+  return static_cast<std::int32_t>(bits);
+}
+
 std::string Array::toString() const {
+  // One comma per element at the least: past this, no memory holds the text.
+  constexpr std::size_t kMaxShown = std::size_t{1} << 28;
+  if (length_ > kMaxShown) throw std::length_error("an array of " + std::to_string(length_) + " elements shown as text");
   std::string out;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
+  for (std::size_t i = 0; i < length_; ++i) {
     if (i) out += ',';
-    const Value& v = items_[i];
+    const Value v = get(i);
     if (!v.isUndefined() && !v.isNull()) out += v.toString();
   }
   return out;
 }
 
 Value Array::get(std::size_t index) const {
-  return index < items_.size() ? items_[index] : Value();
+  if (index < items_.size()) return items_[index];
+  const auto far = farOnes_.find(index);
+  return far == farOnes_.end() ? Value() : far->second;
 }
 
 void Array::set(std::size_t index, Value v) {
-  if (index >= items_.size()) items_.resize(index + 1);
+  if (index > kMaxIndex) return;
+  length_ = std::max(length_, index + 1);
+  if (index < items_.size()) {
+    items_[index] = std::move(v);
+    return;
+  }
+  // Close to the end of the row: the row grows, taking in the far elements
+  // it reaches. Further: kept on its own, so memory follows what was
+  // written, not the index.
+  constexpr std::size_t kNear = 1024;
+  if (index - items_.size() > kNear) {
+    farOnes_[index] = std::move(v);
+    return;
+  }
+  items_.resize(index + 1);
   items_[index] = std::move(v);
+  while (!farOnes_.empty() && farOnes_.begin()->first < items_.size()) {
+    items_[farOnes_.begin()->first] = std::move(farOnes_.begin()->second);
+    farOnes_.erase(farOnes_.begin());
+  }
 }
 
 namespace {
@@ -282,7 +313,7 @@ std::optional<std::size_t> elementIndex(const Value& index) {
     if (!index.isString() && !index.isObject()) return std::nullopt;
     if (numberToString(d) != index.toString()) return std::nullopt;
   }
-  if (!isWholeInRange(d) || d < 0 || d > 4294967294.0) return std::nullopt;
+  if (!isWholeInRange(d) || d < 0 || d > double(Array::kMaxIndex)) return std::nullopt;
   return static_cast<std::size_t>(d);
 }
 }  // namespace

@@ -81,9 +81,10 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   EXPECT_EQ(saved["Score"], 0);
   EXPECT_EQ(saved["Faza"], 3);
   EXPECT_EQ(saved["maxScore"], c.bestAfterPlay);
-  // Keys the game does not know stay as they were.
+  // Keys the game does not know stay as they were (where this test's
+  // parser, which stops at a number beyond a double, can tell).
   const json before = json::parse(c.file, nullptr, false);
-  if (!c.movedAside) {
+  if (!c.movedAside && !before.is_discarded()) {
     for (const auto& [key, value] : before.items()) {
       if (key != "maxScore" && key != "Score" && key != "Faza") {
         EXPECT_EQ(saved[key], value) << key;
@@ -99,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"Empty", "", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"CutShort", R"({"maxScore": 12, "Score")", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"NotUtf8", "{\"maxScore\": \"\xff\"}", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
-        BadStore{"NumberBeyondDouble", R"({"maxScore":1e400})", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
+        // A number beyond a double is read as the language reads it.
+        BadStore{"NumberBeyondDouble", R"({"maxScore":7,"Score":1e400,"Faza":3})", false, "7", kLeftAsItWas,
+                 "Infinity", 3, 7, 0},
         BadStore{"NaNLiteral", R"({"maxScore":NaN})", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"Array", "[12, 5, 4]", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"String", R"("12")", true, "Нет", kFirstRun, nullptr, 0, 3, 1},

@@ -12,6 +12,7 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -138,6 +139,30 @@ TEST(SaveFailures, WriteFailsHalfWay) {
   expectOneSaveComplaint(out.stderrText, "File too large");
   EXPECT_EQ(fileBytes(storeFileIn(tmp.path())), kPreviousSave);
   EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{storeFileName()});
+}
+
+// A folder that may be written but not read cannot be opened to sync the
+// rename: the new save is in place all the same, and one line says that a
+// power cut may still bring the old one back.
+TEST(SaveFailures, FolderThatCannotBeSyncedStillTakesTheNewSave) {
+  TempDir tmp;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(tmp.path().c_str(), kNobody, kNobody), 0);
+  }
+  const ChildOutcome out = runInChild([&](int reportFd) -> std::string {
+    becomeUser(kNobody, reportFd);
+    writeBytes(storeFileIn(tmp.path()), kPreviousSave);
+    ::chmod(tmp.path().c_str(), 0300);
+    std::string report = playWholeGame(tmp.path());
+    ::chmod(tmp.path().c_str(), 0700);
+    if (fileBytes(storeFileIn(tmp.path())) == kPreviousSave) report += "; the save was not replaced";
+    return report;
+  });
+  expectChildPassed(out);
+  if (IsSkipped()) return;
+  EXPECT_EQ(lineCount(out.stderrText), 1u) << out.stderrText;
+  EXPECT_NE(out.stderrText.find("saved, but cannot open directory"), std::string::npos) << out.stderrText;
+  EXPECT_NE(out.stderrText.find("may not survive a power cut"), std::string::npos) << out.stderrText;
 }
 
 }  // namespace
