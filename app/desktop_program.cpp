@@ -94,7 +94,7 @@ DesktopProgram::~DesktopProgram() {
 }
 
 std::filesystem::path DesktopProgram::storeDirectory() {
-  return rt::SharedObjectStore::defaultDirectory(kDataDirName);
+  return rt::FileStoreBackend::defaultDirectory(kDataDirName);
 }
 
 GtkWindow* DesktopProgram::window() const { return window_->window(); }

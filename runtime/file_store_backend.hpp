@@ -18,6 +18,10 @@ class FileStoreBackend : public StoreBackend {
   // The directory is created (mode 0700) on the first write, not before.
   explicit FileStoreBackend(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
+  // Where a program keeps its stores: $XDG_DATA_HOME/<app>, or
+  // $HOME/.local/share/<app> when XDG_DATA_HOME is unset, empty or relative.
+  static std::filesystem::path defaultDirectory(const std::string& appDirName);
+
   const std::filesystem::path& directory() const { return directory_; }
   std::filesystem::path fileOf(const std::string& name) const { return directory_ / (name + ".json"); }
 

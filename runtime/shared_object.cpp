@@ -1,14 +1,6 @@
 #include "runtime/shared_object.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <limits>
 #include <utility>
-#include <vector>
 
 #include "runtime/diagnostics.hpp"
 #include "runtime/services.hpp"
@@ -110,20 +102,6 @@ SharedObjectStore::SharedObjectStore(std::shared_ptr<StoreBackend> backend, std:
 
 SharedObjectStore::SharedObjectStore(std::filesystem::path directory, std::shared_ptr<DiagnosticSink> diagnostics)
     : SharedObjectStore(std::make_shared<FileStoreBackend>(std::move(directory)), std::move(diagnostics)) {}
-
-std::filesystem::path SharedObjectStore::defaultDirectory(const std::string& appDirName) {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / appDirName;
-  std::string home;
-  if (const char* env = std::getenv("HOME"); env && *env) home = env;
-  if (home.empty())
-    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
-  if (home.empty()) {
-    diagnostics().say("SharedObject: no home directory; saving under the current directory");
-    home = ".";
-  }
-  return fs::path(home) / ".local" / "share" / appDirName;
-}
 
 bool SharedObjectStore::validName(const std::string& name) {
   if (name.empty() || name.size() > kMaxNameLength || name.front() == '.') return false;

@@ -80,10 +80,6 @@ class SharedObjectStore {
   // Files in `directory`, created (mode 0700) on the first flush, not before.
   explicit SharedObjectStore(std::filesystem::path directory, std::shared_ptr<DiagnosticSink> diagnostics = nullptr);
 
-  // $XDG_DATA_HOME/<app>, or $HOME/.local/share/<app> when XDG_DATA_HOME is
-  // unset, empty or relative.
-  static std::filesystem::path defaultDirectory(const std::string& appDirName);
-
   // The same object for every call with the same name. A name that could
   // leave the directory or hide the file (see validName) gets a store that
   // lives in memory only.

@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/number_text.hpp"
 #include "runtime/object.hpp"
 
 namespace rt {
@@ -89,13 +90,6 @@ bool looseGreater(const Value& a, const Value& b);
 bool looseLessEqual(const Value& a, const Value& b);
 bool looseGreaterEqual(const Value& a, const Value& b);
 
-// The language's number-to-string conversion ("3", "-1", "0.1", "1e+21", "NaN").
-std::string numberToString(double d);
-// The language's string-to-number conversion (NaN when it is not a number).
-double stringToNumber(std::string_view s);
-// The language's number-to-int conversion: the whole part, taken modulo
-// 2^32 into the int range; NaN and the infinities give 0.
-std::int32_t numberToInt(double d);
 
 // An array: reading past the end gives undefined, writing past it grows it.
 // As in the language, an array may have holes: `a[4e9] = 1` makes one of
@@ -135,8 +129,11 @@ class Array : public Object {
 class DynamicObject : public Object {
  public:
   std::string className() const override { return "Object"; }
-  Value get(const std::string& key) const;
-  void set(const std::string& key, Value v);
+  Value get(const std::string& key) const {
+    auto it = props_.find(key);
+    return it == props_.end() ? Value() : it->second;
+  }
+  void set(const std::string& key, Value v) { props_[key] = std::move(v); }
   bool has(const std::string& key) const { return props_.count(key) != 0; }
   void remove(const std::string& key) { props_.erase(key); }
   void clear() { props_.clear(); }

@@ -374,7 +374,7 @@ TEST(SharedObjectStoreDirectory, FollowsXdgDataHomeOnlyWhenAbsolute) {
                         Case{"rel/dir", "/home/kid/.local/share/app"}, Case{nullptr, "/home/kid/.local/share/app"}}) {
     if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
     else ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(SharedObjectStore::defaultDirectory("app"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(rt::FileStoreBackend::defaultDirectory("app"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");
