@@ -24,7 +24,11 @@ bool loadsWithResponse(const std::string& url) { return hasScheme(url, {"http", 
 
 std::string printableLocation(const std::string& url) {
   constexpr std::size_t kMaxShown = 200;
-  return rt::oneLine(url, kMaxShown);
+  // A line break has no place in a location: it is shown, not read as a space.
+  std::string shown = url.substr(0, kMaxShown + 1);
+  for (char& c : shown)
+    if (c == '\n' || c == '\r' || c == '\t') c = '?';
+  return rt::oneLine(shown, kMaxShown);
 }
 
 }  // namespace app

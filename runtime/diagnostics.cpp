@@ -7,17 +7,17 @@
 namespace rt {
 
 std::string oneLine(std::string_view text, std::size_t maxChars) {
+  const auto isSpace = [](char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; };
+  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
   std::string out;
   const std::string_view shown = text.substr(0, maxChars);
   out.reserve(shown.size() + 3);
   for (const char c : shown) {
     const auto u = static_cast<unsigned char>(c);
     if (c == '\n' || c == '\r' || c == '\t') out += ' ';
-    else if (u < 0x20 || u == 0x7f) out += '?';
-    else out += c;
+    else out += u < 0x20 || u == 0x7f ? '?' : c;
   }
   if (text.size() > shown.size()) out += "...";
-  while (!out.empty() && out.back() == ' ') out.pop_back();
   return out;
 }
 

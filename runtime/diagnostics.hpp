@@ -13,9 +13,9 @@
 
 namespace rt {
 
-// `text` on one line: line breaks and tabs become spaces, other control
-// characters '?', trailing spaces go; cut after `maxChars` characters
-// (then "..." says so).
+// `text` on one line: trailing spaces and line breaks go, other line breaks
+// and tabs become spaces, every other control character '?'; cut after
+// `maxChars` characters (then "..." says so).
 std::string oneLine(std::string_view text, std::size_t maxChars = std::string_view::npos);
 
 class DiagnosticSink {

@@ -13,22 +13,15 @@
 #include "runtime/player.hpp"
 #include "runtime/shared_object.hpp"
 #include "runtime/timer.hpp"
+#include "tests/support/test_player.hpp"
 
 namespace {
-
-std::shared_ptr<rt::Library> emptyMovie() {
-  auto lib = std::make_shared<rt::Library>();
-  lib->add("root", std::make_shared<rt::ClipCharacter>("", std::vector<rt::FrameDef>{{}}));
-  lib->setRoot("root");
-  lib->setStage({1024, 768, 24, 0xffffff});
-  return lib;
-}
 
 // A player on an empty movie, its platform all fakes a test can look into.
 struct Program {
   Program() {
     rt::PlayerConfig c;
-    c.library = emptyMovie();
+    c.library = oneFrameMovie();
     c.classes = std::make_shared<rt::ClassRegistry>();
     c.clock = &clock;
     c.store = device;

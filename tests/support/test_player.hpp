@@ -13,6 +13,16 @@
 #include "runtime/file_store_backend.hpp"
 #include "runtime/player.hpp"
 
+// A movie of one empty frame on a 1024 x 768 stage, for tests of what
+// runs beside the timeline.
+inline std::shared_ptr<rt::Library> oneFrameMovie() {
+  auto lib = std::make_shared<rt::Library>();
+  lib->add("root", std::make_shared<rt::ClipCharacter>("", std::vector<rt::FrameDef>{{}}));
+  lib->setRoot("root");
+  lib->setStage({1024, 768, 24, 0xffffff});
+  return lib;
+}
+
 class TestPlayer {
  public:
   // The player on the config `make` builds around this test player's
