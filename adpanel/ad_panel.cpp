@@ -1,11 +1,11 @@
 #include "adpanel/ad_panel.hpp"
 
-#include <iostream>
 #include <string>
 
 #include "adpanel/ad_panel_constants.hpp"
 #include "runtime/navigate.hpp"
 #include "runtime/value.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace adpanel {
 
@@ -73,7 +73,7 @@ void Symbol4_2::moveThroughRoot(double y) {
   auto* root = dynamic_cast<rt::MovieClip*>(this->root());
   auto ads = root ? root->namedObject("ads") : nullptr;
   if (!ads) {
-    std::cerr << "adpanel: the root has no `ads` to move\n";
+    rt::diagnostics().say("adpanel: the root has no `ads` to move");
     return;
   }
   ads->setY(y);

@@ -2,9 +2,10 @@
 
 #include <gio/gio.h>
 
-#include <cstdio>
+#include <string>
 
 #include "app/web_link.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace app {
 namespace {
@@ -27,17 +28,17 @@ void SystemBrowserLauncher::open(const std::string& url) {
 void SystemBrowserLauncher::launchDefaultBrowser(const std::string& url) {
   GError* error = nullptr;
   if (!g_app_info_launch_default_for_uri(url.c_str(), nullptr, &error)) {
-    std::fprintf(stderr, "dorvelinka: cannot open %s in the browser: %s\n", printableLocation(url).c_str(),
-                 error ? error->message : "unknown error");
+    rt::diagnostics().say("dorvelinka: cannot open " + printableLocation(url) +
+                          " in the browser: " + (error ? error->message : "unknown error"));
     g_clear_error(&error);
   }
 }
 
 void SystemBrowserLauncher::drop(const std::string& url, const char* why) {
   if (!dropLines_.allow()) return;
-  std::fprintf(stderr, "dorvelinka: not opening %s: %s", printableLocation(url).c_str(), why);
-  if (int more = dropLines_.heldBack()) std::fprintf(stderr, " (and %d more dropped since the last line)", more);
-  std::fputc('\n', stderr);
+  std::string line = "dorvelinka: not opening " + printableLocation(url) + ": " + why;
+  if (int more = dropLines_.heldBack()) line += " (and " + std::to_string(more) + " more dropped since the last line)";
+  rt::diagnostics().say(line);
 }
 
 }  // namespace app

@@ -3,13 +3,13 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/audio_engine.hpp"
 #include "runtime/audio_sink.hpp"
+#include "runtime/diagnostics.hpp"
 #include "app/background_work.hpp"
 #include "app/browser_launcher.hpp"
 #include "app/deferred_web_views.hpp"
@@ -43,7 +43,7 @@ constexpr const char* kSoundModule = "libdorvelinka_sdl.so";
 using OpenSoundCard = rt::AudioSink* (*)(rt::Mixer*);
 
 void sayWithout(const char* without, const std::string& why) {
-  std::fprintf(stderr, "dorvelinka: %s: %s\n", without, why.c_str());
+  rt::diagnostics().say(std::string("dorvelinka: ") + without + ": " + why);
 }
 
 gboolean quitOnClose(GtkWidget*, GdkEvent*, gpointer) {
@@ -68,6 +68,8 @@ DesktopProgram::DesktopProgram() {
       .audioSink = nullptr,  // the sound card is opened once the menu shows
       .webViews = webViews_,
       .launcher = std::make_shared<SystemBrowserLauncher>(links_, clock_),
+      .random = nullptr,
+      .diagnostics = nullptr,
   }));
 
   window_->attach(player_->stage(), *renderer_);
@@ -92,7 +94,7 @@ DesktopProgram::~DesktopProgram() {
 }
 
 std::filesystem::path DesktopProgram::storeDirectory() {
-  return rt::SharedObjectStore::defaultDirectory(kDataDirName);
+  return rt::FileStoreBackend::defaultDirectory(kDataDirName);
 }
 
 GtkWindow* DesktopProgram::window() const { return window_->window(); }

@@ -1,10 +1,11 @@
 // Dorvelinka, the desktop program.
 #include <gtk/gtk.h>
 
-#include <cstdio>
+#include <string>
 
 #include "app/desktop_program.hpp"
 #include "app/single_instance.hpp"
+#include "runtime/diagnostics.hpp"
 
 int main(int argc, char** argv) {
   // The stage is drawn with cairo, and the web view draws without
@@ -17,28 +18,26 @@ int main(int argc, char** argv) {
   g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", FALSE);
   // One game per user: a second start shows the running game instead.
   app::SingleInstance instance(app::DesktopProgram::storeDirectory());
-  if (!instance.lockNote().empty()) std::fprintf(stderr, "dorvelinka: %s\n", instance.lockNote().c_str());
+  if (!instance.lockNote().empty()) rt::diagnostics().say("dorvelinka: " + instance.lockNote());
   if (!instance.first()) {
     const std::string unreachable = instance.askTheFirstToShowItself();
     if (unreachable.empty()) {
-      std::fprintf(stderr, "dorvelinka: the game is already running for this user; showing its window\n");
+      rt::diagnostics().say("dorvelinka: the game is already running for this user; showing its window");
       return 0;
     }
-    std::fprintf(stderr,
-                 "dorvelinka: the game is already running for this user, but it cannot be reached to show its "
-                 "window (%s)\n",
-                 unreachable.c_str());
+    rt::diagnostics().say(
+        "dorvelinka: the game is already running for this user, but it cannot be reached to show its window (" +
+        unreachable + ")");
     return 1;
   }
   if (!gtk_init_check(&argc, &argv)) {
-    std::fprintf(stderr, "dorvelinka: cannot open the display\n");
+    rt::diagnostics().say("dorvelinka: cannot open the display");
     return 1;
   }
   app::DesktopProgram program;
   GtkWindow* window = program.window();
   const std::string unreachable = instance.showOnRequest([window] { gtk_window_present(window); });
   if (!unreachable.empty())
-    std::fprintf(stderr, "dorvelinka: a later start cannot reach this game to show its window: %s\n",
-                 unreachable.c_str());
+    rt::diagnostics().say("dorvelinka: a later start cannot reach this game to show its window: " + unreachable);
   return program.run();
 }

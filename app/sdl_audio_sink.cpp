@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <glib.h>
 
-#include <cstdio>
+#include <string>
+
+#include "runtime/diagnostics.hpp"
 
 namespace app {
 namespace {
@@ -83,7 +85,7 @@ std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   silenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "dorvelinka: no sound: %s\n", SDL_GetError());
+    rt::diagnostics().say(std::string("dorvelinka: no sound: ") + SDL_GetError());
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -96,7 +98,7 @@ std::unique_ptr<rt::AudioSink> openSdlAudioSink(rt::Mixer& mixer) {
   // Whatever the device wants, SDL converts to from exactly this format.
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
-    std::fprintf(stderr, "dorvelinka: no sound: %s\n", SDL_GetError());
+    rt::diagnostics().say(std::string("dorvelinka: no sound: ") + SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }

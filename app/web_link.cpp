@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 
+#include "runtime/diagnostics.hpp"
+
 namespace app {
 namespace {
 bool hasScheme(const std::string& url, std::initializer_list<const char*> schemes) {
@@ -22,10 +24,11 @@ bool loadsWithResponse(const std::string& url) { return hasScheme(url, {"http", 
 
 std::string printableLocation(const std::string& url) {
   constexpr std::size_t kMaxShown = 200;
-  std::string out;
-  for (char c : url.substr(0, kMaxShown)) out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
-  if (url.size() > kMaxShown) out += "...";
-  return out;
+  // A line break has no place in a location: it is shown, not read as a space.
+  std::string shown = url.substr(0, kMaxShown + 1);
+  for (char& c : shown)
+    if (c == '\n' || c == '\r' || c == '\t') c = '?';
+  return rt::oneLine(shown, kMaxShown);
 }
 
 }  // namespace app

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "app/page_selection_guard.hpp"
 #include "app/web_link.hpp"
 #include "app/web_view_decisions.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace app {
 
@@ -41,7 +41,7 @@ constexpr rt::Micros kOneLineEvery = 1'000'000;
 constexpr const char* kPageProcessFolder = "page-process";
 constexpr const char* kPageProcessGuard = "libdorvelinka_page_process_guard.so";
 
-void toStderr(const std::string& line) { std::cerr << line << "\n"; }
+void toStderr(const std::string& line) { rt::diagnostics().say(line); }
 }  // namespace
 
 // What the factory and its views share; views may outlive the factory.
@@ -264,7 +264,7 @@ class WebKitView : public rt::WebViewBackend {
   }
 
   static void reportFailure(const char* uri, const char* why) {
-    std::cerr << "web view: " << printableLocation(uri ? uri : "") << " did not load: " << why << "\n";
+    rt::diagnostics().say("web view: " + printableLocation(uri ? uri : "") + " did not load: " + why);
   }
 
   // --- the page's process --------------------------------------------------
@@ -278,7 +278,7 @@ class WebKitView : public rt::WebViewBackend {
     const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "used more memory than it may"
                       : reason == WEBKIT_WEB_PROCESS_CRASHED            ? "crashed or was killed"
                                                                         : "was ended";
-    std::cerr << "web view: the page's process " << why << "\n";
+    rt::diagnostics().say(std::string("web view: the page's process ") + why);
     v->reloadSoon();
   }
 
@@ -286,7 +286,7 @@ class WebKitView : public rt::WebViewBackend {
     if (ownPage_.empty() || reloadSource_) return;
     const rt::Micros wait = reloads_.waitLeft();
     if (wait == 0) return reloadOwnPage();
-    std::cerr << "web view: loading the page again in " << (wait + 999'999) / 1'000'000 << " s\n";
+    rt::diagnostics().say("web view: loading the page again in " + std::to_string((wait + 999'999) / 1'000'000) + " s");
     reloadSource_ = g_timeout_add(guint((wait + 999) / 1000), onReloadTime, this);
   }
 
@@ -547,8 +547,9 @@ void addPageProcessGuard(WebKitWebContext* context) {
     webkit_web_context_set_web_extensions_initialization_user_data(
         context, g_variant_new("(iu)", gint32(getpid()), guint32(kWebProcessMemoryLimitMB)));
   } else {
-    std::cerr << "web view: " << guard << " is missing: the page's process may outlive a killed program "
-              << "and pass its memory limit while its script runs\n";
+    rt::diagnostics().say(std::string("web view: ") + guard +
+                          " is missing: the page's process may outlive a killed program"
+                          " and pass its memory limit while its script runs");
   }
   g_free(guard);
   g_free(folder);

@@ -16,7 +16,7 @@
 #include "movie/layout.hpp"
 #include "game/game_constants.hpp"
 #include "game/main_timeline.hpp"
-#include "runtime/math.hpp"
+#include "runtime/random_source.hpp"
 #include "movie/movie.hpp"
 #include "runtime/player.hpp"
 #include "program/program_player.hpp"
@@ -112,7 +112,6 @@ void BM_TenMinuteGame(benchmark::State& state) {
   std::int64_t frameTicks = 0, levels = 0;
   for (auto _ : state) {
     std::filesystem::remove(rt::FileStoreBackend(storeDir.path()).fileOf(game::kStoreName));
-    rt::Math::seedForTests(1);  // the same game every time
     rt::VirtualClock clock;
     rt::Player player(programPlayerConfig({
         .clock = &clock,
@@ -120,6 +119,8 @@ void BM_TenMinuteGame(benchmark::State& state) {
         .audioSink = std::make_shared<rt::NullSink>(),
         .webViews = nullptr,
         .launcher = nullptr,
+        .random = std::make_shared<rt::RandomSource>(1),  // the same game every time
+        .diagnostics = nullptr,
     }));
     player.start();
     ScriptedChild child(player);

@@ -38,6 +38,8 @@ class Program {
         .audioSink = std::make_shared<rt::NullSink>(),
         .webViews = nullptr,
         .launcher = nullptr,
+        .random = nullptr,
+        .diagnostics = nullptr,
     }));
     player->start();
     ticks(2);  // the main menu

@@ -1,12 +1,12 @@
 // Entering the game screen: a fresh game or the saved one, the first
 // sequence, the show timer and the screen's listeners.
-#include <iostream>
 #include <utility>
 
 #include "game/game_constants.hpp"
 #include "game/main_timeline.hpp"
 #include "runtime/math.hpp"
 #include "game/voices.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace game {
 
@@ -53,8 +53,9 @@ void MainTimeline::generateSequence() {
   auto sequence = vspishki.as<rt::Array>();
   if (!sequence) return;
   if (rt::looseGreater(faza, kMaxSequenceLength) && !std::exchange(lengthBeyondLimitReported_, true))
-    std::cerr << "game: a sequence length of " << rt::numberToString(faza.toNumber()) << " is beyond "
-              << kMaxSequenceLength << "; building the first " << kMaxSequenceLength << " animals only\n";
+    rt::diagnostics().say("game: a sequence length of " + rt::numberToString(faza.toNumber()) + " is beyond " +
+                          std::to_string(kMaxSequenceLength) + "; building the first " +
+                          std::to_string(kMaxSequenceLength) + " animals only");
   i = 0;
   while (rt::looseLess(i, faza) && rt::looseLess(i, kMaxSequenceLength)) {
     sequence->set(i, randomAnimal());

@@ -1,11 +1,11 @@
 #include "movie/fonts.hpp"
 
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cmake/embedded_files.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace movie {
 
@@ -16,7 +16,7 @@ std::shared_ptr<rt::FontLibrary> movieFonts() {
     if (!path.starts_with(kFolder)) continue;
     files.push_back({std::string(path.substr(kFolder.size())), embedded::find(path)});
   }
-  if (files.empty()) std::cerr << "movie: no embedded font files; texts will not draw\n";
+  if (files.empty()) rt::diagnostics().say("movie: no embedded font files; texts will not draw");
   return std::make_shared<rt::FontLibrary>(files);
 }
 

@@ -1,9 +1,9 @@
 #include "movie/pictures.hpp"
 
 #include <cstdio>
-#include <iostream>
 
 #include "cmake/embedded_files.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace movie {
 
@@ -11,9 +11,9 @@ std::shared_ptr<const rt::BitmapData> animalPicture(const std::string& animal, c
   const std::string path = "animals/" + animal + "_" + look + ".png";
   if (auto bytes = embedded::find(path); !bytes.empty()) {
     if (auto picture = rt::BitmapData::fromPng(bytes)) return picture;
-    std::cerr << "movie: " << path << " is not a PNG picture; using a transparent square\n";
+    rt::diagnostics().say("movie: " + std::string(path) + " is not a PNG picture; using a transparent square");
   } else {
-    std::cerr << "movie: no picture " << path << "; using a transparent square\n";
+    rt::diagnostics().say("movie: no picture " + std::string(path) + "; using a transparent square");
   }
   const int size = layout::kAnimalPictureSize;
   return std::make_shared<rt::BitmapData>(size, size, std::vector<std::uint32_t>(std::size_t(size) * size, 0));
@@ -21,7 +21,7 @@ std::shared_ptr<const rt::BitmapData> animalPicture(const std::string& animal, c
 
 std::vector<std::uint8_t> svgDrawing(const std::string& path, const layout::Corners& bounds, unsigned color) {
   if (auto bytes = embedded::find(path); !bytes.empty()) return {bytes.begin(), bytes.end()};
-  std::cerr << "movie: no drawing " << path << "; using a plain box\n";
+  rt::diagnostics().say("movie: no drawing " + std::string(path) + "; using a plain box");
   char svg[400];
   int n = std::snprintf(svg, sizeof svg,
                         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\">"

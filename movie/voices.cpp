@@ -1,9 +1,9 @@
 // The four voices. The classes are the game's; the movie only binds each
 // class name to its MP3.
-#include <iostream>
 
 #include "cmake/embedded_files.hpp"
 #include "movie/build_steps.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace movie {
 
@@ -20,7 +20,7 @@ void addVoices(rt::Library& library) {
   };
   for (const auto& v : kVoices) {
     auto mp3 = embedded::find(v.file);
-    if (mp3.empty()) std::cerr << "movie: no voice " << v.file << "; " << v.className << " stays silent\n";
+    if (mp3.empty()) rt::diagnostics().say(std::string("movie: no voice ") + v.file + "; " + v.className + " stays silent");
     library.addSound(v.className, mp3);
   }
 }

@@ -11,12 +11,8 @@ std::shared_ptr<const rt::Library> programMovie() {
 
 rt::PlayerConfig programPlayerConfig(ProgramPlatform platform) {
   rt::PlayerConfig config;
+  static_cast<rt::ServicesConfig&>(config) = std::move(platform);
   config.library = programMovie();
   config.classes = programClasses();
-  config.clock = platform.clock;
-  config.store = std::move(platform.store);
-  config.audioSink = std::move(platform.audioSink);
-  config.webViews = std::move(platform.webViews);
-  config.launcher = std::move(platform.launcher);
   return config;
 }

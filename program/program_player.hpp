@@ -11,17 +11,9 @@
 #include "runtime/stage_web_view.hpp"
 #include "runtime/store_backend.hpp"
 
-namespace rt {
-class AudioSink;
-}
-
-struct ProgramPlatform {
-  rt::Clock* clock = nullptr;                           // required
-  std::shared_ptr<rt::StoreBackend> store;              // null: stores live in memory for the run
-  std::shared_ptr<rt::AudioSink> audioSink;             // null: sound goes nowhere
-  std::shared_ptr<rt::WebViewBackendFactory> webViews;  // null: views show nothing
-  std::shared_ptr<rt::BrowserLauncher> launcher;        // null: links go nowhere
-};
+// The platform's pieces, each with a stand-in where it is null (see
+// runtime/services.hpp).
+using ProgramPlatform = rt::ServicesConfig;
 
 // The movie, built on the first call and shared by every player after.
 std::shared_ptr<const rt::Library> programMovie();

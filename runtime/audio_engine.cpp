@@ -3,10 +3,10 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
-#include <iostream>
 
 #include "runtime/audio_sinks.hpp"
 #include "runtime/mp3_decoder.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 
@@ -26,7 +26,7 @@ std::shared_ptr<const Pcm> AudioEngine::decodeCached(std::span<const std::uint8_
   const auto key = std::make_pair(mp3.data(), mp3.size());
   if (auto it = decoded_.find(key); it != decoded_.end()) return it->second;
   Mp3Decoding d = decodeMp3(mp3);
-  if (!d.pcm) std::cerr << "audio: cannot decode a sound of " << mp3.size() << " bytes: " << d.error << "\n";
+  if (!d.pcm) diagnostics().say("audio: cannot decode a sound of " + std::to_string(mp3.size()) + " bytes: " + d.error);
   decoded_.emplace(key, d.pcm);
   return d.pcm;
 }
@@ -41,7 +41,7 @@ std::shared_ptr<const Pcm> AudioEngine::boundSound(std::type_index type) {
   const std::span<const std::uint8_t> bytes = bindingLookup_ ? bindingLookup_(type) : std::span<const std::uint8_t>{};
   std::shared_ptr<const Pcm> pcm;
   if (bytes.empty())
-    std::cerr << "audio: no sound is bound to class " << boundClassName(type) << "; it plays nothing\n";
+    diagnostics().say("audio: no sound is bound to class " + boundClassName(type) + "; it plays nothing");
   else
     pcm = decodeCached(bytes);
   bound_.emplace(type, pcm);

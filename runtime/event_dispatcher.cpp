@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <unordered_set>
 #include <utility>
 
 #include "runtime/services.hpp"
@@ -10,13 +9,14 @@
 namespace rt {
 namespace {
 std::atomic<std::size_t> liveListeners{0};
-std::unordered_set<EventDispatcher*>& liveDispatchers() {
-  static std::unordered_set<EventDispatcher*> all;
-  return all;
-}
 }  // namespace
 
-EventDispatcher::EventDispatcher() : owner_(Services::running()) { liveDispatchers().insert(this); }
+EventDispatcher::EventDispatcher() {
+  if (Services* running = Services::running()) {
+    services_ = running->weak_from_this();
+    running->dispatchers_.insert(this);
+  }
+}
 
 void EventDispatcher::removeAllListeners() {
   auto dropped = std::move(listeners_);  // destroyed after the list is empty
@@ -24,22 +24,11 @@ void EventDispatcher::removeAllListeners() {
   liveListeners -= dropped.size();
 }
 
-void EventDispatcher::releaseListenersOf(const Services* owner) {
-  if (!owner) return;
-  // Dropping listeners destroys objects (and so dispatchers): take the list
-  // first, and touch only the dispatchers still alive.
-  std::vector<std::pair<EventDispatcher*, std::weak_ptr<Object>>> all;
-  for (EventDispatcher* d : liveDispatchers())
-    if (d->owner_ == owner) all.emplace_back(d, d->weak_from_this());
-  for (auto& [d, w] : all)
-    if (auto alive = w.lock()) d->removeAllListeners();
-}
-
 std::size_t EventDispatcher::liveListenerCount() { return liveListeners.load(); }
 
 EventDispatcher::~EventDispatcher() {
   liveListeners -= listeners_.size();
-  liveDispatchers().erase(this);
+  if (auto services = services_.lock()) services->dispatchers_.erase(this);
 }
 
 void EventDispatcher::add(Listener l) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -48,17 +49,10 @@ class EventDispatcher : public Object {
   std::size_t listenerCount() const { return listeners_.size(); }
   // Every registration alive in the process, for leak checks in long runs.
   static std::size_t liveListenerCount();
-  // Every dispatcher belongs to the services that were running when it was
-  // made (the running player's, see services.hpp), or to nobody.
-  const Services* owner() const { return owner_; }
-  // Drops every listener of every dispatcher that belongs to `owner`.
-  // Listeners hold their objects strongly, so a display tree and its
-  // handlers form cycles that only this breaks; the player calls it for
-  // its services when it shuts down, leaving every other object's
-  // listeners be.
-  static void releaseListenersOf(const Services* owner);
   void removeAllListeners();
 
+  // Belongs to the services running when it is made (the running player's,
+  // see services.hpp), or to nobody.
   EventDispatcher();
 
   // Dispatches to this object's own listeners (no display-list phases).
@@ -91,6 +85,9 @@ class EventDispatcher : public Object {
   void invokeListeners(Event& event, bool capturePhase);
   static void beginDispatch(Event& event, std::shared_ptr<EventDispatcher> target);
   static void setPhase(Event& event, Event::Phase phase, EventDispatcher* current);
+  // The services this object belongs to; null when it belongs to none or
+  // they have ended.
+  std::shared_ptr<Services> services() const { return services_.lock(); }
 
  private:
   struct Listener {
@@ -110,7 +107,7 @@ class EventDispatcher : public Object {
 
   std::vector<std::shared_ptr<Listener>> listeners_;
   std::uint64_t nextOrder_ = 0;
-  const Services* owner_ = nullptr;
+  std::weak_ptr<Services> services_;
 };
 
 }  // namespace rt

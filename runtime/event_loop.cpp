@@ -1,8 +1,9 @@
 #include "runtime/event_loop.hpp"
 
-#include <cstdio>
 #include <exception>
 #include <string>
+
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 
@@ -71,10 +72,7 @@ bool EventLoop::runOne(Micros limit) {
 
 namespace {
 void reportUncaught(std::string_view what) {
-  std::string line(what);
-  for (char& c : line)
-    if (c == '\n' || c == '\r') c = ' ';
-  std::fprintf(stderr, "runtime: uncaught error in a handler: %s\n", line.c_str());
+  diagnostics().say("runtime: uncaught error in a handler: " + std::string(what));
 }
 }  // namespace
 

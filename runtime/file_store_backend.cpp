@@ -1,95 +1,32 @@
 #include "runtime/file_store_backend.hpp"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <vector>
+#include <cstdlib>
+#include <utility>
+
+#include "runtime/diagnostics.hpp"
+#include "runtime/posix_files.hpp"
 
 namespace rt {
 namespace {
 
 namespace fs = std::filesystem;
+using posix::errorText;
+using posix::makeDirectories;
+using posix::pathExists;
+using posix::readAtMost;
+using posix::syncDirectory;
+using posix::utcStamp;
+using posix::writeAll;
 
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporaryRandomLength = 6;  // mkstemp's XXXXXX
-
-std::string errorText(int error) { return std::strerror(error); }
-
-// --- Files -----------------------------------------------------------------
-
-// Reads up to `limit` bytes and a little more, so a caller can tell that
-// there was more; whole chunks only, since some /proc files refuse reads
-// of odd sizes. Files in /proc report a size of 0 and some never end: the
-// limit keeps them from growing the string without end.
-bool readAtMost(int fd, std::size_t limit, std::string& out) {
-  constexpr std::size_t kChunk = 64 * 1024;
-  std::vector<char> buffer(kChunk);
-  while (out.size() <= limit) {
-    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
-    if (n == 0) return true;
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    out.append(buffer.data(), static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// mkdir -p with mode 0700: a program's saves are private to its user.
-// Returns an error message, or an empty string.
-std::string makeDirectories(const fs::path& dir) {
-  if (::mkdir(dir.c_str(), 0700) == 0) return {};
-  int error = errno;
-  if (error == ENOENT) {
-    const fs::path parent = dir.parent_path();
-    if (!parent.empty() && parent != dir) {
-      if (auto failure = makeDirectories(parent); !failure.empty()) return failure;
-      if (::mkdir(dir.c_str(), 0700) == 0) return {};
-      error = errno;
-    }
-  }
-  if (error == EEXIST) {
-    struct stat st;
-    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return {};
-    return "cannot create directory " + dir.string() + ": a file of that name is in the way";
-  }
-  return "cannot create directory " + dir.string() + ": " + errorText(error);
-}
-
-// Makes a rename in the directory durable. File systems that cannot sync a
-// directory say EINVAL; there is nothing more to do on them.
-std::string syncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return "cannot open directory " + dir.string() + " to sync it: " + errorText(errno);
-  const int rc = ::fsync(fd);
-  const int error = errno;
-  ::close(fd);
-  if (rc != 0 && error != EINVAL) return "cannot sync directory " + dir.string() + ": " + errorText(error);
-  return {};
-}
 
 // A temporary file beside the target, held under an exclusive flock for as
 // long as it is written, so that a store opened meanwhile by another
@@ -119,20 +56,22 @@ int createLockedTemporary(const fs::path& target, std::string& path) {
 
 // Writes a temporary file beside the target, syncs it and renames it over
 // the target, so a crash at any moment leaves the old file or the new one.
-// Returns an error message, or an empty string; on failure the target is
-// untouched and no temporary file is left.
-std::string writeAtomically(const fs::path& target, const std::string& bytes) {
+// On failure the target is untouched and no temporary file is left. Once
+// the rename is done the new file is there: a folder that cannot be synced
+// after it only means that a power cut may still bring the old one back.
+StoreWrite writeAtomically(const fs::path& target, const std::string& bytes) {
+  const auto failed = [](std::string why) { return StoreWrite{StoreWrite::Kind::Failed, std::move(why)}; };
   const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (auto failure = makeDirectories(dir); !failure.empty()) return failure;
+  if (auto failure = makeDirectories(dir); !failure.empty()) return failed(failure);
 
   std::string temporary;
   const int fd = createLockedTemporary(target, temporary);
-  if (fd < 0) return "cannot create a temporary file in " + dir.string() + ": " + errorText(errno);
+  if (fd < 0) return failed("cannot create a temporary file in " + dir.string() + ": " + errorText(errno));
 
   auto failWith = [&](const std::string& what, int error) {
     ::unlink(temporary.c_str());
     ::close(fd);
-    return what + ": " + errorText(error);
+    return failed(what + ": " + errorText(error));
   };
   if (!writeAll(fd, bytes)) return failWith("cannot write " + temporary, errno);
   if (::fsync(fd) != 0) return failWith("cannot sync " + temporary, errno);
@@ -140,21 +79,8 @@ std::string writeAtomically(const fs::path& target, const std::string& bytes) {
   if (::rename(temporary.c_str(), target.c_str()) != 0) return failWith("cannot replace " + target.string(), errno);
   // The data is synced: an error from close can tell nothing more.
   ::close(fd);
-  return syncDirectory(dir);
-}
-
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm tm{};
-  ::gmtime_r(&now, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &tm);
-  return text;
-}
-
-bool pathExists(const fs::path& p) {
-  struct stat st;
-  return ::lstat(p.c_str(), &st) == 0 || errno != ENOENT;
+  if (auto unsynced = syncDirectory(dir); !unsynced.empty()) return {StoreWrite::Kind::WrittenNotDurable, unsynced};
+  return {};
 }
 
 // Moves a file the store did not take in out of the way, never over
@@ -171,6 +97,20 @@ std::string renameAside(const fs::path& file, const std::string& suffix) {
 }  // namespace
 
 // --- FileStoreBackend ------------------------------------------------------
+
+std::filesystem::path FileStoreBackend::defaultDirectory(const std::string& appDirName) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / appDirName;
+  std::string home;
+  if (const char* env = std::getenv("HOME"); env && *env) home = env;
+  if (home.empty())
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  if (home.empty()) {
+    diagnostics().say("SharedObject: no home directory; saving under the current directory");
+    home = ".";
+  }
+  return fs::path(home) / ".local" / "share" / appDirName;
+}
 
 // Only this store's own names are matched (the prefix and exactly mkstemp's
 // six random characters), and only those that no live process holds
@@ -216,7 +156,7 @@ StoreReading FileStoreBackend::read(const std::string& name, std::size_t limit) 
   return r;
 }
 
-std::string FileStoreBackend::write(const std::string& name, const std::string& text) {
+StoreWrite FileStoreBackend::write(const std::string& name, const std::string& text) {
   return writeAtomically(fileOf(name), text);
 }
 

@@ -18,6 +18,10 @@ class FileStoreBackend : public StoreBackend {
   // The directory is created (mode 0700) on the first write, not before.
   explicit FileStoreBackend(std::filesystem::path directory) : directory_(std::move(directory)) {}
 
+  // Where a program keeps its stores: $XDG_DATA_HOME/<app>, or
+  // $HOME/.local/share/<app> when XDG_DATA_HOME is unset, empty or relative.
+  static std::filesystem::path defaultDirectory(const std::string& appDirName);
+
   const std::filesystem::path& directory() const { return directory_; }
   std::filesystem::path fileOf(const std::string& name) const { return directory_ / (name + ".json"); }
 
@@ -28,7 +32,7 @@ class FileStoreBackend : public StoreBackend {
   // O_NONBLOCK, so that a FIFO in the file's place cannot hang the program;
   // anything but a regular file is unreadable.
   StoreReading read(const std::string& name, std::size_t limit) override;
-  std::string write(const std::string& name, const std::string& text) override;
+  StoreWrite write(const std::string& name, const std::string& text) override;
   std::string moveAside(const std::string& name, const std::string& suffix, std::string& error) override;
   std::string location(const std::string& name) const override { return fileOf(name).string(); }
 

@@ -1,4 +1,5 @@
 #include "runtime/font_library.hpp"
+#include "runtime/diagnostics.hpp"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -55,13 +56,11 @@ std::string memoryFileFor(const FontFile& font) {
   const std::string label = "dorv-font:" + font.name.substr(0, 200);
   int fd = ::memfd_create(label.c_str(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd < 0) {
-    std::fprintf(stderr, "fonts: cannot make an in-memory file for %s: %s\n", font.name.c_str(),
-                 std::strerror(errno));
+    diagnostics().say("fonts: cannot make an in-memory file for " + font.name + ": " + std::strerror(errno));
     return {};
   }
   if (!writeAll(fd, font.bytes)) {
-    std::fprintf(stderr, "fonts: cannot fill the in-memory file for %s: %s\n", font.name.c_str(),
-                 std::strerror(errno));
+    diagnostics().say("fonts: cannot fill the in-memory file for " + font.name + ": " + std::strerror(errno));
     ::close(fd);
     return {};
   }
@@ -69,8 +68,7 @@ std::string memoryFileFor(const FontFile& font) {
   ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   if (::access(path.c_str(), R_OK) != 0) {
-    std::fprintf(stderr, "fonts: cannot reach %s (is /proc mounted?); %s left out\n", path.c_str(),
-                 font.name.c_str());
+    diagnostics().say("fonts: cannot reach " + path + " (is /proc mounted?); " + font.name + " left out");
     ::close(fd);
     return {};
   }
@@ -91,7 +89,7 @@ FontLibrary::FontLibrary(const std::vector<FontFile>& files) {
     bool added = FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()));
     FcFontSet* after = FcConfigGetFonts(config_, FcSetApplication);
     if (!added || !after || after->nfont == countBefore)
-      std::fprintf(stderr, "fonts: %s is not a font file; left out\n", f.name.c_str());
+      diagnostics().say("fonts: " + f.name + " is not a font file; left out");
   }
   fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
   pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);

@@ -1,11 +1,11 @@
 #include "runtime/library.hpp"
 
-#include <iostream>
 
 #include "runtime/class_registry.hpp"
 #include "runtime/movie_clip.hpp"
 #include "runtime/shape.hpp"
 #include "runtime/svg_art.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 
@@ -43,7 +43,7 @@ std::shared_ptr<MovieClip> ClipCharacter::construct(const Library& library, cons
   std::shared_ptr<MovieClip> clip;
   if (!className_.empty()) {
     clip = classes.createClip(className_);
-    if (!clip) std::cerr << "runtime: no class \"" << className_ << "\" is registered; using a plain MovieClip\n";
+    if (!clip) diagnostics().say("runtime: no class \"" + className_ + "\" is registered; using a plain MovieClip");
   }
   if (!clip) clip = std::make_shared<MovieClip>();
   clip->attachTimeline(shared_from_this(), library, classes);

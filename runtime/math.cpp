@@ -1,18 +1,20 @@
 #include "runtime/math.hpp"
 
 #include <cmath>
-#include <random>
+
+#include "runtime/random_source.hpp"
+#include "runtime/services.hpp"
 
 namespace rt::Math {
-namespace {
-std::mt19937_64& engine() {
-  static std::mt19937_64 e{std::random_device{}()};
-  return e;
-}
-}  // namespace
 
-double random() { return double(engine()() >> 11) * 0x1.0p-53; }
+double random() {
+  if (Services* services = Services::running()) return services->random().next();
+  // Drawn with no player running: still a number, from a source of this
+  // thread's own.
+  thread_local RandomSource fallback;
+  return fallback.next();
+}
+
 double floor(double x) { return std::floor(x); }
-void seedForTests(std::uint64_t seed) { engine().seed(seed); }
 
 }  // namespace rt::Math

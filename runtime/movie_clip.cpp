@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <iostream>
 
 #include "runtime/class_registry.hpp"
 #include "runtime/library.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 
@@ -31,13 +31,13 @@ int MovieClip::frameOfLabel(const std::string& label) const { return symbol_ ? s
 int MovieClip::resolve(const Value& frameOrLabel) const {
   if (frameOrLabel.isString()) {
     double n = frameOrLabel.toNumber();
-    if (!std::isnan(n)) return int(n);
+    if (!std::isnan(n)) return numberToInt(n);
     int f = frameOfLabel(frameOrLabel.asString());
-    if (f == 0) std::cerr << "runtime: frame label \"" << frameOrLabel.asString() << "\" not found in " << className() << "\n";
+    if (f == 0)
+      diagnostics().say("runtime: frame label \"" + frameOrLabel.asString() + "\" not found in " + className());
     return f;
   }
-  double n = frameOrLabel.toNumber();
-  return std::isnan(n) ? 0 : int(n);
+  return numberToInt(frameOrLabel.toNumber());
 }
 
 void MovieClip::gotoAndStop(int frame) {
@@ -110,7 +110,7 @@ void MovieClip::gotoFrame(int frame, ScriptQueue& queue) {
     const FrameAction& a = *s.action;
     const Character* character = library_->find(a.character);
     if (!character) {
-      std::cerr << "runtime: no character \"" << a.character << "\" in the library\n";
+      diagnostics().say("runtime: no character \"" + a.character + "\" in the library");
       continue;
     }
     std::shared_ptr<DisplayObject> obj = character->instantiate(*library_, *classes_);
@@ -138,8 +138,8 @@ void MovieClip::runScript(int frame) {
   try {
     script();
   } catch (const std::exception& e) {
-    std::cerr << "runtime: error in a frame script of " << className() << " frame " << frame << ": " << e.what()
-              << "\n";
+    diagnostics().say("runtime: error in a frame script of " + className() + " frame " + std::to_string(frame) + ": " +
+                      e.what());
   }
 }
 

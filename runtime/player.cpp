@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 
 #include "runtime/audio_engine.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 namespace {
@@ -16,11 +16,11 @@ std::shared_ptr<Stage> makeStage(const Library& lib) {
 
 Player::Player(PlayerConfig config)
     : config_(std::move(config)),
+      services_(std::make_shared<Services>(config_)),
+      running_(services_),
       stage_(makeStage(*config_.library)),
-      services_(*config_.clock, config_.store, config_.audioSink, config_.webViews, config_.launcher),
       pointer_(*stage_) {
-  services_.install();  // what is made from now on is ours
-  AudioEngine& audio = services_.audio();
+  AudioEngine& audio = services_->audio();
   audio.setFrameTickSource([this] { return ticks_; });
   auto lib = config_.library;
   auto classes = config_.classes;
@@ -28,7 +28,7 @@ Player::Player(PlayerConfig config)
     return lib->sound(classes->nameOf(type));
   });
   pointer_.setCoveredTest([this](double x, double y) {
-    for (StageWebView* v : services_.webViews())
+    for (StageWebView* v : services_->webViews())
       if (v->coversPoint(x, y)) return true;
     return false;
   });
@@ -41,27 +41,28 @@ Player::~Player() {
   // were the running player (timers, web views, objects off the stage,
   // all recorded with our services).
   // Another player's objects, and those made outside any, keep theirs.
+  // Our services stop being the running ones when running_ ends, after
+  // this; other players may have started and ended meanwhile, in any order.
   std::vector<std::shared_ptr<DisplayObject>> onStage;
   forEachInDisplayOrder(*stage_, [&](DisplayObject& o) {
     if (auto alive = o.weak_from_this().lock()) onStage.push_back(std::static_pointer_cast<DisplayObject>(alive));
   });
   for (auto& o : onStage) o->removeAllListeners();
   onStage.clear();
-  EventDispatcher::releaseListenersOf(&services_);
+  services_->releaseListeners();
   if (root_) stage_->removeChild(root_);
   root_.reset();
   // A view kept alive past its player (its listeners hold their owner) must
   // not keep covering the pointer of the next player's stage.
-  for (StageWebView* v : services_.webViews())
+  for (StageWebView* v : services_->webViews())
     if (v->stage() == stage_.get()) v->setStage(nullptr);
-  services_.uninstall();
 }
 
 
 void Player::start() {
   auto symbol = config_.library->clip(config_.library->root());
   if (!symbol) {
-    std::cerr << "runtime: the movie has no root timeline\n";
+    services_->diagnostics().say("runtime: the movie has no root timeline");
     return;
   }
   root_ = symbol->construct(*config_.library, *config_.classes);
@@ -69,7 +70,7 @@ void Player::start() {
   MovieClip::ScriptQueue q;
   root_->enterFirstFrame(q);
   MovieClip::runScripts(q);
-  startTime_ = services_.loop().now();
+  startTime_ = services_->loop().now();
   scheduleTick();
 }
 
@@ -83,16 +84,16 @@ void Player::scheduleTick() {
   // Late and still changing nothing: the loop slept past the ticks before
   // the task that woke it, and they were all alike. Go on from the grid
   // point at or after that task (or now, whichever is earlier).
-  const Micros now = services_.loop().now();
+  const Micros now = services_->loop().now();
   if (tickTime(next) < now && !frameTickWanted()) {
     Micros resume = now;
-    if (auto due = services_.loop().nextDue(); due && *due < resume) resume = *due;
+    if (auto due = services_->loop().nextDue(); due && *due < resume) resume = *due;
     const double k = std::ceil(double(resume - startTime_) * stage_->frameRate() / 1'000'000.0);
     next = std::max<std::uint64_t>(next, k > 1 ? std::uint64_t(k) - 1 : 1);
     while (tickTime(next) < resume) ++next;
     ticks_ = next - 1;
   }
-  services_.loop().scheduleLazy(
+  services_->loop().scheduleLazy(
       tickTime(next),
       [this] {
         // The next tick comes even when this one ends in a handler's error.

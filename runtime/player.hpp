@@ -1,8 +1,9 @@
 #pragma once
 // The player: loads a movie (library + classes), creates the root timeline
 // object and plays it on the event loop. It owns the platform's services
-// (services.hpp: clock and loop, stores, sound, web views, browser) and
-// installs them as the running ones for as long as it lives.
+// (services.hpp: clock and loop, stores, sound, web views, browser, random
+// numbers, diagnostics) and makes them the running ones for as long as it
+// lives.
 //
 // One frame tick, in order:
 //   1. every playing clip on the stage advances one frame, in display
@@ -26,11 +27,13 @@
 
 #include "runtime/class_registry.hpp"
 #include "runtime/clock.hpp"
+#include "runtime/diagnostics.hpp"
 #include "runtime/event_loop.hpp"
 #include "runtime/library.hpp"
 #include "runtime/movie_clip.hpp"
 #include "runtime/navigate.hpp"
 #include "runtime/pointer_input.hpp"
+#include "runtime/random_source.hpp"
 #include "runtime/services.hpp"
 #include "runtime/stage.hpp"
 #include "runtime/stage_web_view.hpp"
@@ -38,16 +41,10 @@
 
 namespace rt {
 
-class AudioSink;
-
-struct PlayerConfig {
+// The movie, and the platform's pieces (see ServicesConfig).
+struct PlayerConfig : ServicesConfig {
   std::shared_ptr<const Library> library;
   std::shared_ptr<const ClassRegistry> classes;
-  Clock* clock = nullptr;                       // required
-  std::shared_ptr<StoreBackend> store;          // null: stores live in memory for the run
-  std::shared_ptr<AudioSink> audioSink;         // null: sound goes nowhere
-  std::shared_ptr<WebViewBackendFactory> webViews;  // null: views show nothing
-  std::shared_ptr<BrowserLauncher> launcher;    // null: links go nowhere
 };
 
 class Player {
@@ -63,9 +60,9 @@ class Player {
 
   Stage& stage() { return *stage_; }
   // Everything the platform provides, for what the player makes.
-  Services& services() { return services_; }
-  EventLoop& loop() { return services_.loop(); }
-  Clock& clock() { return services_.clock(); }
+  Services& services() { return *services_; }
+  EventLoop& loop() { return services_->loop(); }
+  Clock& clock() { return services_->clock(); }
   MovieClip* root() { return root_.get(); }
   std::uint64_t frameTicks() const { return ticks_; }
   PointerInput& pointer() { return pointer_; }
@@ -82,8 +79,9 @@ class Player {
   Micros tickTime(std::uint64_t k) const;
 
   PlayerConfig config_;
+  std::shared_ptr<Services> services_;
+  Services::Scope running_;  // before the stage: everything from here on is ours
   std::shared_ptr<Stage> stage_;
-  Services services_;
   PointerInput pointer_;
   std::shared_ptr<MovieClip> root_;
   std::uint64_t ticks_ = 0;

@@ -9,6 +9,7 @@
 
 #include "runtime/bitmap.hpp"
 #include "runtime/bitmap_painter.hpp"
+#include "runtime/diagnostics.hpp"
 #include "runtime/shape.hpp"
 #include "runtime/svg_art.hpp"
 #include "runtime/svg_painter.hpp"
@@ -196,7 +197,7 @@ bool Renderer::writePng(Stage& stage, const std::string& path, double scale) {
   SurfacePtr surface = renderToSurface(stage, scale);
   cairo_status_t status = cairo_surface_write_to_png(surface.get(), path.c_str());
   if (status != CAIRO_STATUS_SUCCESS) {
-    std::fprintf(stderr, "renderer: cannot write %s: %s\n", path.c_str(), cairo_status_to_string(status));
+    diagnostics().say("renderer: cannot write " + path + ": " + cairo_status_to_string(status));
     return false;
   }
   return true;

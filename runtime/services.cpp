@@ -1,13 +1,21 @@
 #include "runtime/services.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "runtime/audio_engine.hpp"
+#include "runtime/diagnostics.hpp"
+#include "runtime/event_dispatcher.hpp"
 #include "runtime/navigate.hpp"
+#include "runtime/random_source.hpp"
 #include "runtime/shared_object.hpp"
 #include "runtime/stage_web_view.hpp"
 
 namespace rt {
 namespace {
-thread_local Services* runningServices = nullptr;
+// The scopes alive on this thread, oldest first. Each leaves when it ends,
+// wherever it stands, so the last one is always a live one.
+thread_local std::vector<const Services::Scope*> scopes;
 
 // Lets the owner keep a handle on the sink it gave (tests read what a
 // capture sink heard).
@@ -23,35 +31,37 @@ class SharedSink : public AudioSink {
 };
 }  // namespace
 
-Services::Services(Clock& clock, std::shared_ptr<StoreBackend> store, std::shared_ptr<AudioSink> audioSink,
-                   std::shared_ptr<WebViewBackendFactory> webViews, std::shared_ptr<BrowserLauncher> launcher)
-    : clock_(clock),
-      loop_(clock),
-      stores_(std::make_unique<SharedObjectStore>(store ? std::move(store)
-                                                        : std::make_shared<MemoryStoreBackend>())),
+Services::Services(const ServicesConfig& config)
+    : clock_(*config.clock),
+      loop_(clock_),
+      diagnostics_(config.diagnostics ? config.diagnostics : std::make_shared<StderrDiagnostics>()),
+      stores_(std::make_unique<SharedObjectStore>(
+          config.store ? config.store : std::make_shared<MemoryStoreBackend>(), diagnostics_)),
       audio_(std::make_unique<AudioEngine>()),
-      webViewFactory_(std::move(webViews)),
-      launcher_(std::move(launcher)) {
-  if (audioSink) audio_->setSink(std::make_unique<SharedSink>(std::move(audioSink)));
+      webViewFactory_(config.webViews),
+      launcher_(config.launcher),
+      random_(config.random ? config.random : std::make_shared<RandomSource>()) {
+  if (config.audioSink) audio_->setSink(std::make_unique<SharedSink>(config.audioSink));
 }
 
-Services::~Services() {
-  uninstall();
-  // A view that outlives us (its listeners may hold it) has nothing left
-  // to post its news to.
-  for (StageWebView* v : webViews_) v->services_ = nullptr;
+Services::~Services() = default;
+
+Services* Services::running() { return scopes.empty() ? nullptr : &scopes.back()->services(); }
+
+Services::Scope::Scope(std::shared_ptr<Services> services) : services_(std::move(services)) {
+  scopes.push_back(this);
 }
 
-Services* Services::running() { return runningServices; }
+Services::Scope::~Scope() { std::erase(scopes, this); }
 
-void Services::install() {
-  if (runningServices == this) return;
-  previous_ = runningServices;
-  runningServices = this;
-}
-
-void Services::uninstall() {
-  if (runningServices == this) runningServices = previous_;
+void Services::releaseListeners() {
+  // Dropping listeners destroys objects (and so dispatchers, which leave
+  // the registry): take the list first, and touch only those still alive.
+  std::vector<std::pair<EventDispatcher*, std::weak_ptr<Object>>> all;
+  all.reserve(dispatchers_.size());
+  for (EventDispatcher* d : dispatchers_) all.emplace_back(d, d->weak_from_this());
+  for (auto& [d, w] : all)
+    if (auto alive = w.lock()) d->removeAllListeners();
 }
 
 }  // namespace rt

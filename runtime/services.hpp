@@ -1,19 +1,28 @@
 #pragma once
 // What the platform gives a running program, gathered in one place: the
 // clock and the event loop on it, the named stores on their backend, sound,
-// web views and the system browser. The player owns one Services and
-// everything it makes reaches the platform through it.
+// web views, the system browser, random numbers and the lines the program
+// says on stderr. The player owns one Services and everything it makes
+// reaches the platform through it.
 //
 // The language's API makes such things without naming a player
 // (`new Timer(...)`, `SharedObject.getLocal(name)`, `new Sound()`,
-// `navigateToURL(...)`), so there is one, and only one, hidden lookup:
-// Services::running(), the services of the player whose scripts run on
-// this thread. A player installs its services when it is made and puts back
-// the ones before when it ends (players nest, as tests make them). What is
-// made keeps what it found: a timer its loop, a web view its services, and
-// every event dispatcher the services it was made under, so that a player
-// ending can cut the listener cycles of exactly its own objects.
+// `navigateToURL(...)`, `Math.random()`), so there is one, and only one,
+// hidden lookup: Services::running(), the services of the player whose
+// scripts run on this thread. A player makes its services the running ones
+// with a Scope for as long as it lives; scopes may end in any order (tests
+// make players side by side), and the running services are always those
+// of the latest scope still alive.
+//
+// One way to know that something is alive: a weak reference. Every event
+// dispatcher (timers, web views, display objects) keeps a weak reference
+// to the services that ran when it was made, and the services keep a
+// registry of those dispatchers, which each leaves when it ends. So a
+// player ending can cut the listener cycles of exactly its own objects,
+// and an object that outlives its player finds nothing there, never
+// another player's services.
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/clock.hpp"
@@ -24,17 +33,27 @@ namespace rt {
 class AudioEngine;
 class AudioSink;
 class BrowserLauncher;
+class DiagnosticSink;
+class EventDispatcher;
+class RandomSource;
 class SharedObjectStore;
 class StageWebView;
 class StoreBackend;
 class WebViewBackendFactory;
 
-class Services {
+struct ServicesConfig {
+  Clock* clock = nullptr;                           // required
+  std::shared_ptr<StoreBackend> store;              // null: stores live in memory for the run
+  std::shared_ptr<AudioSink> audioSink;             // null: sound goes nowhere
+  std::shared_ptr<WebViewBackendFactory> webViews;  // null: views show nothing
+  std::shared_ptr<BrowserLauncher> launcher;        // null: links go nowhere
+  std::shared_ptr<RandomSource> random;             // null: a new sequence each run
+  std::shared_ptr<DiagnosticSink> diagnostics;      // null: lines go to stderr
+};
+
+class Services : public std::enable_shared_from_this<Services> {
  public:
-  // Null pieces: stores in memory for the run, sound that goes nowhere,
-  // web views that show nothing, links that go nowhere.
-  Services(Clock& clock, std::shared_ptr<StoreBackend> store, std::shared_ptr<AudioSink> audioSink,
-           std::shared_ptr<WebViewBackendFactory> webViews, std::shared_ptr<BrowserLauncher> launcher);
+  explicit Services(const ServicesConfig& config);
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
@@ -45,27 +64,47 @@ class Services {
   AudioEngine& audio() { return *audio_; }
   BrowserLauncher* launcher() { return launcher_.get(); }
   WebViewBackendFactory* webViewFactory() { return webViewFactory_.get(); }
+  RandomSource& random() { return *random_; }
+  DiagnosticSink& diagnostics() { return *diagnostics_; }
   // The web views made under these services and still alive.
   const std::vector<StageWebView*>& webViews() const { return webViews_; }
 
+  // Drops every listener of every dispatcher made under these services.
+  // Listeners hold their objects strongly, so a display tree and its
+  // handlers form cycles that only this breaks; the player calls it when
+  // it ends, leaving every other object's listeners be.
+  void releaseListeners();
+
   // The services of the running player on this thread; null when none runs.
   static Services* running();
-  // Makes these the running services, remembering the ones before.
-  void install();
-  // Puts back the ones before, when these are the running ones.
-  void uninstall();
+
+  // Makes `services` the running ones while it lives.
+  class Scope {
+   public:
+    explicit Scope(std::shared_ptr<Services> services);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    Services& services() const { return *services_; }
+
+   private:
+    std::shared_ptr<Services> services_;
+  };
 
  private:
-  friend class StageWebView;  // enters and leaves webViews_ itself
+  friend class EventDispatcher;  // enters and leaves dispatchers_ itself
+  friend class StageWebView;     // and webViews_
 
   Clock& clock_;
   EventLoop loop_;
+  std::shared_ptr<DiagnosticSink> diagnostics_;
   std::unique_ptr<SharedObjectStore> stores_;
   std::unique_ptr<AudioEngine> audio_;
   std::shared_ptr<WebViewBackendFactory> webViewFactory_;
-  std::vector<StageWebView*> webViews_;
   std::shared_ptr<BrowserLauncher> launcher_;
-  Services* previous_ = nullptr;
+  std::shared_ptr<RandomSource> random_;
+  std::unordered_set<EventDispatcher*> dispatchers_;
+  std::vector<StageWebView*> webViews_;
 };
 
 }  // namespace rt

@@ -2,11 +2,12 @@
 // Named key-value stores that survive a restart. Each store is one JSON
 // text, kept by a StoreBackend (in the program a file, <directory>/<name>.json,
 // replaced atomically on each flush), holding the `data` object's keys.
-// Trouble with the saved text is one line on stderr; the program keeps
-// working with the values in memory.
+// Trouble with the saved text is one line on the diagnostics; the program
+// keeps working with the values in memory.
 //
 // Every JSON value is kept as the language's value (objects as dynamic
-// objects, arrays as arrays) and written back as it was read. Saved text
+// objects, arrays as arrays) and written back as it was read (see
+// store_json.hpp). Saved text
 // that cannot be read, is larger than kMaxFileBytes, nests deeper than
 // kMaxNesting or is not a JSON object is never written over: it is moved
 // aside whole (for a file, <file>.unreadable-<UTC> or <file>.corrupt-<UTC>)
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "runtime/diagnostics.hpp"
 #include "runtime/event_dispatcher.hpp"
 #include "runtime/file_store_backend.hpp"
 #include "runtime/store_backend.hpp"
@@ -53,7 +55,7 @@ class SharedObject : public EventDispatcher {
 
  private:
   friend class SharedObjectStore;
-  SharedObject(std::string name, std::shared_ptr<StoreBackend> backend);
+  SharedObject(std::string name, std::shared_ptr<StoreBackend> backend, std::shared_ptr<DiagnosticSink> diagnostics);
   void load();
   // Moves saved text that was not taken in out of the way; where that fails
   // it is left alone for the run. `why` and what happened make one line.
@@ -61,8 +63,10 @@ class SharedObject : public EventDispatcher {
 
   std::string name_;
   std::shared_ptr<StoreBackend> backend_;  // null: memory only
+  std::shared_ptr<DiagnosticSink> diagnostics_;
   std::shared_ptr<DynamicObject> data_ = std::make_shared<DynamicObject>();
   bool failureReported_ = false;
+  bool notDurableReported_ = false;
   // Saved text this run could not take in and could not move aside:
   // nothing is written over it.
   bool leaveSavedAlone_ = false;
@@ -71,13 +75,10 @@ class SharedObject : public EventDispatcher {
 // All stores of one program, on one backend.
 class SharedObjectStore {
  public:
-  explicit SharedObjectStore(std::shared_ptr<StoreBackend> backend);
+  // Trouble is said on `diagnostics` (null: stderr).
+  explicit SharedObjectStore(std::shared_ptr<StoreBackend> backend, std::shared_ptr<DiagnosticSink> diagnostics = nullptr);
   // Files in `directory`, created (mode 0700) on the first flush, not before.
-  explicit SharedObjectStore(std::filesystem::path directory);
-
-  // $XDG_DATA_HOME/<app>, or $HOME/.local/share/<app> when XDG_DATA_HOME is
-  // unset, empty or relative.
-  static std::filesystem::path defaultDirectory(const std::string& appDirName);
+  explicit SharedObjectStore(std::filesystem::path directory, std::shared_ptr<DiagnosticSink> diagnostics = nullptr);
 
   // The same object for every call with the same name. A name that could
   // leave the directory or hide the file (see validName) gets a store that
@@ -90,6 +91,7 @@ class SharedObjectStore {
 
  private:
   std::shared_ptr<StoreBackend> backend_;
+  std::shared_ptr<DiagnosticSink> diagnostics_;
   std::map<std::string, std::shared_ptr<SharedObject>> objects_;
 };
 

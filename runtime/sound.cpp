@@ -1,11 +1,11 @@
 #include "runtime/sound.hpp"
 
 #include <atomic>
-#include <iostream>
 #include <typeindex>
 
 #include "runtime/audio_engine.hpp"
 #include "runtime/services.hpp"
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 
@@ -22,8 +22,8 @@ SoundChannelToken Sound::play(double startTime, int loops, const Value& transfor
   if (startTime != 0 || loops != 0 || !(transform.isNull() || transform.isUndefined())) {
     static std::atomic<bool> told{false};
     if (!told.exchange(true))
-      std::cerr << "Sound.play: start times, loops and sound transforms are not supported; playing the whole "
-                   "sound once\n";
+      diagnostics().say(
+          "Sound.play: start times, loops and sound transforms are not supported; playing the whole sound once");
   }
   Services* services = Services::running();
   if (!services) return {};

@@ -6,14 +6,15 @@
 
 namespace rt {
 
-StageWebView::StageWebView() : services_(Services::running()) {
-  if (!services_) return;
-  if (auto* factory = services_->webViewFactory()) backend_ = factory->create(*this);
-  services_->webViews_.push_back(this);
+StageWebView::StageWebView() {
+  auto services = this->services();
+  if (!services) return;
+  if (auto* factory = services->webViewFactory()) backend_ = factory->create(*this);
+  services->webViews_.push_back(this);
 }
 
 StageWebView::~StageWebView() {
-  if (services_) std::erase(services_->webViews_, this);
+  if (auto services = this->services()) std::erase(services->webViews_, this);
 }
 
 void StageWebView::setStage(Stage* s) {
@@ -34,8 +35,9 @@ bool StageWebView::coversPoint(double x, double y) const { return stage_ && view
 
 void StageWebView::backendLoadComplete() {
   auto self = std::static_pointer_cast<StageWebView>(weak_from_this().lock());
-  if (!services_ || !self) return;
-  services_->loop().post([self] {
+  auto services = this->services();
+  if (!services || !self) return;
+  services->loop().post([self] {
     Event e(Event::COMPLETE);
     self->dispatchEvent(e);
   });

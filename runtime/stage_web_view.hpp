@@ -56,8 +56,6 @@ class StageWebView : public EventDispatcher {
 
 
  private:
-  friend class Services;     // forgets us when it ends before we do
-  Services* services_;       // null: made with no player running, or outlived it
   Stage* stage_ = nullptr;
   Rectangle viewPort_;
   std::unique_ptr<WebViewBackend> backend_;

@@ -24,6 +24,17 @@ struct StoreReading {
   std::string problem;
 };
 
+// How a write went.
+struct StoreWrite {
+  enum class Kind {
+    Written,            // the new text is there, for good
+    WrittenNotDurable,  // the new text is there, but may not survive a power cut (`problem` says why)
+    Failed              // the old text is there, untouched (`problem` says why)
+  };
+  Kind kind = Kind::Written;
+  std::string problem;
+};
+
 class StoreBackend {
  public:
   virtual ~StoreBackend() = default;
@@ -34,8 +45,8 @@ class StoreBackend {
   // The saved text, if it is no larger than `limit` bytes.
   virtual StoreReading read(const std::string& name, std::size_t limit) = 0;
   // Replaces the saved text whole: afterwards the old text or the new one is
-  // there, never a mix. Returns an error message, or an empty string.
-  virtual std::string write(const std::string& name, const std::string& text) = 0;
+  // there, never a mix.
+  [[nodiscard]] virtual StoreWrite write(const std::string& name, const std::string& text) = 0;
   // Keeps the saved text under another name (`suffix` says why) so that it
   // is not written over. Returns where it went, or an empty string and the
   // reason in `error`.
@@ -60,7 +71,7 @@ class MemoryStoreBackend : public StoreBackend {
     if (it->second.size() > limit) return {StoreReading::Kind::Oversized, {}, std::to_string(it->second.size())};
     return {StoreReading::Kind::Text, it->second, {}};
   }
-  std::string write(const std::string& name, const std::string& text) override {
+  StoreWrite write(const std::string& name, const std::string& text) override {
     saved[name] = text;
     ++writes;
     return {};

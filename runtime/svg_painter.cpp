@@ -3,9 +3,10 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
-#include <cstdio>
 #include <span>
 #include <string>
+
+#include "runtime/diagnostics.hpp"
 
 namespace rt {
 
@@ -17,14 +18,7 @@ std::uint64_t hashBytes(std::span<const std::uint8_t> bytes) {
   return h ^ bytes.size();
 }
 
-// A library's message on one line of our own.
-std::string oneLine(const GError* error) {
-  std::string s = error ? error->message : "unknown error";
-  for (char& c : s)
-    if (c == '\n' || c == '\r') c = ' ';
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+std::string messageOf(const GError* error) { return error ? error->message : "unknown error"; }
 
 // Whether `o` is still the live object first seen at its address.
 bool sameObject(const std::weak_ptr<Object>& seen, const DisplayObject& o) {
@@ -56,7 +50,7 @@ SvgPainter::Document& SvgPainter::documentFor(const SvgArt& art, std::uint64_t d
   GError* error = nullptr;
   d.handle = rsvg_handle_new_from_data(bytes.data(), bytes.size(), &error);
   if (!d.handle) {
-    std::fprintf(stderr, "renderer: SVG art does not parse: %s\n", oneLine(error).c_str());
+    diagnostics().say("renderer: SVG art does not parse: " + messageOf(error));
     g_clear_error(&error);
     return d;
   }
@@ -89,7 +83,7 @@ void SvgPainter::paint(cairo_t* cr, const SvgArt& art, std::uint64_t drawing) {
   GError* error = nullptr;
   if (!rsvg_handle_render_document(d.handle, cr, &viewport, &error)) {
     if (!d.failureReported)  // once, not on every drawing
-      std::fprintf(stderr, "renderer: SVG art does not draw: %s\n", oneLine(error).c_str());
+      diagnostics().say("renderer: SVG art does not draw: " + messageOf(error));
     d.failureReported = true;
     g_clear_error(&error);
   }

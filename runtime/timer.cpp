@@ -12,12 +12,7 @@ std::atomic<std::size_t> runningTimers{0};
 
 std::size_t Timer::runningCount() { return runningTimers.load(); }
 
-Timer::Timer(double delayMs, int repeatCount) : delayMs_(delayMs), repeatCount_(repeatCount) {
-  if (Services* services = Services::running()) {
-    loop_ = &services->loop();
-    loopAlive_ = loop_->aliveFlag();
-  }
-}
+Timer::Timer(double delayMs, int repeatCount) : delayMs_(delayMs), repeatCount_(repeatCount) {}
 
 Timer::~Timer() { stop(); }
 
@@ -26,22 +21,24 @@ void Timer::scheduleAt(Micros due) {
   // A running timer keeps itself alive, as it does in the language: nobody
   // need hold it for its ticks to come.
   auto self = std::static_pointer_cast<Timer>(weak_from_this().lock());
-  if (!self) return;  // not owned by a shared_ptr: cannot tick safely
-  task_ = loop_->schedule(due, [self] { self->tick(); });
+  auto services = this->services();
+  if (!self || !services) return;  // not owned by a shared_ptr, or no loop left: no ticks
+  task_ = services->loop().schedule(due, [self] { self->tick(); });
 }
 
 void Timer::start() {
-  if (running_ || !loopAlive()) return;
+  auto services = this->services();
+  if (running_ || !services) return;
   running_ = true;
   ++runningTimers;
-  scheduleAt(loop_->now() + Micros(std::llround(delayMs_ * 1000)));
+  scheduleAt(services->loop().now() + Micros(std::llround(delayMs_ * 1000)));
 }
 
 void Timer::stop() {
   if (!running_) return;
   running_ = false;
   --runningTimers;
-  if (loopAlive()) loop_->cancel(task_);
+  if (auto services = this->services()) services->loop().cancel(task_);
 }
 
 void Timer::reset() {

@@ -1,7 +1,8 @@
 #pragma once
 // Timers on the event loop of the player running when they are made (see
-// services.hpp); one made with no player running never ticks. Ticks fall on exact multiples
-// of the delay after start, however late a handler runs.
+// services.hpp); one made with no player running, or left after its player
+// ended, never ticks. Ticks fall on exact multiples of the delay after
+// start, however late a handler runs.
 #include "runtime/event_dispatcher.hpp"
 #include "runtime/event_loop.hpp"
 
@@ -37,9 +38,6 @@ class Timer : public EventDispatcher {
   bool running_ = false;
   Micros nextDue_ = 0;
   EventLoop::TaskId task_ = 0;
-  EventLoop* loop_ = nullptr;
-  std::shared_ptr<const bool> loopAlive_;
-  bool loopAlive() const { return loop_ && loopAlive_ && *loopAlive_; }
 };
 
 }  // namespace rt

@@ -1,23 +1,13 @@
 #include "runtime/value.hpp"
 
-#include <locale.h>
-#include <stdlib.h>
-
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <optional>
 
 namespace rt {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
 
 // Objects compare and convert through their string form, as the language's
 // ToPrimitive does for everything but dates.
@@ -26,92 +16,7 @@ Value toPrimitive(const Value& v) {
   return Value(v.asObject()->toString());
 }
 
-bool isWholeInRange(double d) {
-  return std::isfinite(d) && std::trunc(d) == d && std::fabs(d) < 9007199254740992.0;
-}
-
 }  // namespace
-
-double stringToNumber(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && isSpace(s[b])) ++b;
-  while (e > b && isSpace(s[e - 1])) --e;
-  s = s.substr(b, e - b);
-  if (s.empty()) return 0.0;
-
-  static const locale_t cLocale = ::newlocale(LC_ALL_MASK, "C", locale_t(0));
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    for (char c : s.substr(2))
-      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return kNaN;
-    // strtod rounds the whole value once; summing digit by digit rounded
-    // at every step once past 2^53 (0x200000000000018 came out 8 short).
-    return ::strtod_l(std::string(s).c_str(), nullptr, cLocale);
-  }
-
-  std::string_view body = s;
-  bool negative = false;
-  if (body[0] == '+' || body[0] == '-') {
-    negative = body[0] == '-';
-    body = body.substr(1);
-  }
-  if (body == "Infinity") return negative ? -INFINITY : INFINITY;
-
-  // Decimal literal: digits [. digits] [e[+-]digits], or . digits [...].
-  std::size_t i = 0, n = body.size();
-  std::size_t intDigits = 0, fracDigits = 0;
-  while (i < n && body[i] >= '0' && body[i] <= '9') ++i, ++intDigits;
-  if (i < n && body[i] == '.') {
-    ++i;
-    while (i < n && body[i] >= '0' && body[i] <= '9') ++i, ++fracDigits;
-  }
-  if (intDigits + fracDigits == 0) return kNaN;
-  if (i < n && (body[i] == 'e' || body[i] == 'E')) {
-    ++i;
-    if (i < n && (body[i] == '+' || body[i] == '-')) ++i;
-    std::size_t expDigits = 0;
-    while (i < n && body[i] >= '0' && body[i] <= '9') ++i, ++expDigits;
-    if (expDigits == 0) return kNaN;
-  }
-  if (i != n) return kNaN;
-  std::string text(s);  // strtod needs a terminated string; sign included
-  // The language's decimal point is '.', whatever the user's locale says
-  // (GTK sets LC_NUMERIC from the environment: "2.5" read as 2 in ru_RU).
-  return ::strtod_l(text.c_str(), nullptr, cLocale);
-}
-
-std::string numberToString(double d) {
-  if (std::isnan(d)) return "NaN";
-  if (std::isinf(d)) return d > 0 ? "Infinity" : "-Infinity";
-  if (d == 0) return "0";
-  std::string sign = d < 0 ? "-" : "";
-  d = std::fabs(d);
-
-  // Shortest round-trip digits and exponent, then the language's layout.
-  char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
-  std::string sci(buf, res.ptr);
-  auto epos = sci.find('e');
-  std::string mant = sci.substr(0, epos);
-  int exp10 = std::atoi(sci.c_str() + epos + 1);
-  std::string digits;
-  for (char c : mant)
-    if (c != '.') digits += c;
-  int k = static_cast<int>(digits.size());
-  int n = exp10 + 1;  // position of the decimal point relative to the digits
-
-  std::string out;
-  if (k <= n && n <= 21) {
-    out = digits + std::string(n - k, '0');
-  } else if (0 < n && n <= 21) {
-    out = digits.substr(0, n) + "." + digits.substr(n);
-  } else if (-6 < n && n <= 0) {
-    out = "0." + std::string(-n, '0') + digits;
-  } else {
-    std::string e = (n - 1 >= 0 ? "+" : "-") + std::to_string(std::abs(n - 1));
-    out = k == 1 ? digits + "e" + e : digits.substr(0, 1) + "." + digits.substr(1) + "e" + e;
-  }
-  return sign + out;
-}
 
 bool Value::toBoolean() const {
   switch (kind()) {
@@ -251,56 +156,5 @@ bool looseLess(const Value& a, const Value& b) { return compareLess(a, b) == 1; 
 bool looseGreater(const Value& a, const Value& b) { return compareLess(b, a) == 1; }
 bool looseLessEqual(const Value& a, const Value& b) { return compareLess(b, a) == 0; }
 bool looseGreaterEqual(const Value& a, const Value& b) { return compareLess(a, b) == 0; }
-
-std::string Array::toString() const {
-  std::string out;
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (i) out += ',';
-    const Value& v = items_[i];
-    if (!v.isUndefined() && !v.isNull()) out += v.toString();
-  }
-  return out;
-}
-
-Value Array::get(std::size_t index) const {
-  return index < items_.size() ? items_[index] : Value();
-}
-
-void Array::set(std::size_t index, Value v) {
-  if (index >= items_.size()) items_.resize(index + 1);
-  items_[index] = std::move(v);
-}
-
-namespace {
-// The element that `a[index]` names. The language looks up the property
-// named by the index's string form, which is an element only when it is a
-// whole number's own form: a[1.0] and a["1"] are element 1; a["01"],
-// a[true] and a[null] are no element at all.
-std::optional<std::size_t> elementIndex(const Value& index) {
-  double d = index.toNumber();
-  if (!index.isNumber()) {
-    if (!index.isString() && !index.isObject()) return std::nullopt;
-    if (numberToString(d) != index.toString()) return std::nullopt;
-  }
-  if (!isWholeInRange(d) || d < 0 || d > 4294967294.0) return std::nullopt;
-  return static_cast<std::size_t>(d);
-}
-}  // namespace
-
-Value Array::get(const Value& index) const {
-  const auto at = elementIndex(index);
-  return at ? get(*at) : Value();
-}
-
-void Array::set(const Value& index, Value v) {
-  if (const auto at = elementIndex(index)) set(*at, std::move(v));
-}
-
-Value DynamicObject::get(const std::string& key) const {
-  auto it = props_.find(key);
-  return it == props_.end() ? Value() : it->second;
-}
-
-void DynamicObject::set(const std::string& key, Value v) { props_[key] = std::move(v); }
 
 }  // namespace rt

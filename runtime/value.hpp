@@ -10,6 +10,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/number_text.hpp"
 #include "runtime/object.hpp"
 
 namespace rt {
@@ -89,40 +90,50 @@ bool looseGreater(const Value& a, const Value& b);
 bool looseLessEqual(const Value& a, const Value& b);
 bool looseGreaterEqual(const Value& a, const Value& b);
 
-// The language's number-to-string conversion ("3", "-1", "0.1", "1e+21", "NaN").
-std::string numberToString(double d);
-// The language's string-to-number conversion (NaN when it is not a number).
-double stringToNumber(std::string_view s);
 
 // An array: reading past the end gives undefined, writing past it grows it.
+// As in the language, an array may have holes: `a[4e9] = 1` makes one of
+// length 4000000001 whose other elements are undefined. Elements close
+// together are kept in a row; one far past the rest is kept on its own, so
+// a hole takes no memory.
 class Array : public Object {
  public:
   Array() = default;
-  explicit Array(std::vector<Value> items) : items_(std::move(items)) {}
+  explicit Array(std::vector<Value> items) : items_(std::move(items)), length_(items_.size()) {}
   std::string className() const override { return "Array"; }
+  // The elements' text joined by commas. Throws std::length_error for an
+  // array too long to show as text (the language runs out of memory).
   std::string toString() const override;
 
-  std::size_t length() const { return items_.size(); }
+  // The highest index written, plus one.
+  std::size_t length() const { return length_; }
   Value get(std::size_t index) const;
+  // Up to the language's last index, 2^32 - 2; beyond it writes nothing.
   void set(std::size_t index, Value v);
   // Indexing by an untyped value, as `a[i]` does: a whole, non-negative
   // number, or a string that is such a number's own form ("1", not "01"),
   // selects an element; anything else reads undefined / writes nothing.
   Value get(const Value& index) const;
   void set(const Value& index, Value v);
-  void push(Value v) { items_.push_back(std::move(v)); }
-  const std::vector<Value>& items() const { return items_; }
+  void push(Value v) { set(length_, std::move(v)); }
+
+  static constexpr std::size_t kMaxIndex = 4294967294;
 
  private:
-  std::vector<Value> items_;
+  std::vector<Value> items_;              // elements 0 .. items_.size() - 1
+  std::map<std::size_t, Value> farOnes_;  // elements past those, each far from the rest
+  std::size_t length_ = 0;
 };
 
 // An object with dynamic keys (the store's `data`).
 class DynamicObject : public Object {
  public:
   std::string className() const override { return "Object"; }
-  Value get(const std::string& key) const;
-  void set(const std::string& key, Value v);
+  Value get(const std::string& key) const {
+    auto it = props_.find(key);
+    return it == props_.end() ? Value() : it->second;
+  }
+  void set(const std::string& key, Value v) { props_[key] = std::move(v); }
   bool has(const std::string& key) const { return props_.count(key) != 0; }
   void remove(const std::string& key) { props_.erase(key); }
   void clear() { props_.clear(); }

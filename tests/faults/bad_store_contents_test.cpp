@@ -41,9 +41,10 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   TempDir tmp;
   const fs::path file = storeFile(tmp.path());
   writeBytes(file, c.file);
-  testing::internal::CaptureStderr();
+  std::shared_ptr<rt::RecordedDiagnostics> said;
   {
     ProgramSession s(tmp.path());
+    said = s.p().diagnostics;
     s.toMenu();
     EXPECT_EQ(s.bestText(), c.menuBest);
     if (c.afterStart.is_null()) {
@@ -63,7 +64,7 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
     ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
     winALevelThenLoseOne(s);
   }
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = said->text();
   EXPECT_EQ(lineCount(err), c.stderrLines) << err;
 
   bool asideFound = false;
@@ -80,9 +81,10 @@ TEST_P(BadStoreContents, AreTakenAsTheyAreOrMovedAsideAndTheGamePlaysOn) {
   EXPECT_EQ(saved["Score"], 0);
   EXPECT_EQ(saved["Faza"], 3);
   EXPECT_EQ(saved["maxScore"], c.bestAfterPlay);
-  // Keys the game does not know stay as they were.
+  // Keys the game does not know stay as they were (where this test's
+  // parser, which stops at a number beyond a double, can tell).
   const json before = json::parse(c.file, nullptr, false);
-  if (!c.movedAside) {
+  if (!c.movedAside && !before.is_discarded()) {
     for (const auto& [key, value] : before.items()) {
       if (key != "maxScore" && key != "Score" && key != "Faza") {
         EXPECT_EQ(saved[key], value) << key;
@@ -98,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"Empty", "", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"CutShort", R"({"maxScore": 12, "Score")", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"NotUtf8", "{\"maxScore\": \"\xff\"}", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
-        BadStore{"NumberBeyondDouble", R"({"maxScore":1e400})", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
+        // A number beyond a double is read as the language reads it.
+        BadStore{"NumberBeyondDouble", R"({"maxScore":7,"Score":1e400,"Faza":3})", false, "7", kLeftAsItWas,
+                 "Infinity", 3, 7, 0},
         BadStore{"NaNLiteral", R"({"maxScore":NaN})", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"Array", "[12, 5, 4]", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
         BadStore{"String", R"("12")", true, "Нет", kFirstRun, nullptr, 0, 3, 1},
@@ -162,9 +166,10 @@ TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
   TempDir tmp;
   writeBytes(storeFile(tmp.path()), R"({"maxScore":5,"Score":2,"Faza":1e12})");
   for (int run = 0; run < 2; ++run) {
-    testing::internal::CaptureStderr();
+    std::shared_ptr<rt::RecordedDiagnostics> said;
     {
       ProgramSession s(tmp.path());
+      said = s.p().diagnostics;
       s.toMenu();
       for (int visit = 0; visit < 3; ++visit) {
         s.tap("Continue");
@@ -173,7 +178,7 @@ TEST(BadStoreContentsOnce, LengthBeyondTheLimitIsReportedOncePerRun) {
         ASSERT_EQ(s.rootFrame(), 3);
       }
     }
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said->text();
     EXPECT_EQ(lineCount(err), 1u) << "run " << run << ":\n" << err;
   }
 }

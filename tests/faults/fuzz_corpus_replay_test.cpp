@@ -38,11 +38,7 @@ void replayCorpus(const std::string& target, const Check& check) {
   }
 }
 
-TEST(FuzzCorpus, StoreFile) {
-  testing::internal::CaptureStderr();  // damaged files are reported, as they should be
-  replayCorpus("store_file", fuzz::checkStoreFile);
-  testing::internal::GetCapturedStderr();
-}
+TEST(FuzzCorpus, StoreFile) { replayCorpus("store_file", fuzz::checkStoreFile); }
 
 TEST(FuzzCorpus, ValueRules) { replayCorpus("value_rules", fuzz::checkValueRules); }
 

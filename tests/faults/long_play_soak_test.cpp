@@ -19,7 +19,7 @@
 #include "runtime/display_object.hpp"
 #include "runtime/event_dispatcher.hpp"
 #include "tests/faults/game_play.hpp"
-#include "runtime/math.hpp"
+#include "runtime/random_source.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "runtime/timer.hpp"
 
@@ -127,7 +127,7 @@ TEST(LongPlay, TenThousandRoundTripsAndAHundredThousandTapsLeaveNothingBehind) {
   ProgramSession s(tmp.path());
   s.toMenu();
   ASSERT_EQ(s.rootFrame(), game::MENU_FRAME);
-  rt::Math::seedForTests(7);
+  s.p().player->services().random().seed(7);
   ScriptedChild child(s, 20240607);
 
   Resting resting{};

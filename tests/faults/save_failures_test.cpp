@@ -12,8 +12,10 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -32,13 +34,15 @@ const std::string kPreviousSave = "{\n  \"Faza\": 4,\n  \"Score\": 2,\n  \"maxSc
 fs::path storeFileIn(const fs::path& dir) { return storeFile(dir); }
 std::string storeFileName() { return storeFile("").filename().string(); }
 
-// A game from start-up through a won and a lost level; "" when every check
-// passed (the checks report themselves on stdout).
+// A game from start-up through a won and a lost level, in a child; "" when
+// every check passed (the checks report themselves on stdout). What the
+// program said goes to the child's stderr, for the parent to read.
 std::string playWholeGame(const fs::path& storeDir) {
   {
     ProgramSession s(storeDir);
     s.toMenu();
     winALevelThenLoseOne(s);
+    std::fputs(s.p().diagnostics->text().c_str(), stderr);
   }
   return ::testing::Test::HasFailure() ? "a check failed in the child (see above)" : "";
 }
@@ -67,15 +71,16 @@ TEST(SaveFailures, DataDirectoryIsAFile) {
   TempDir tmp;
   const fs::path inTheWay = tmp.path() / "dorvelinka";
   writeBytes(inTheWay, kPreviousSave);
-  testing::internal::CaptureStderr();
+  std::shared_ptr<rt::RecordedDiagnostics> said;
   {
     ProgramSession s(inTheWay);
+    said = s.p().diagnostics;
     s.toMenu();
     EXPECT_EQ(s.bestText(), "Нет") << "nothing could be read: a first run";
     winALevelThenLoseOne(s);
     EXPECT_TRUE(rt::looseEquals(s.root().gamevars->data()->get("maxScore"), 3));
   }
-  expectOneSaveComplaint(testing::internal::GetCapturedStderr(), "a file of that name is in the way");
+  expectOneSaveComplaint(said->text(), "a file of that name is in the way");
   EXPECT_EQ(fileBytes(inTheWay), kPreviousSave);
   EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"dorvelinka"});
 }
@@ -134,6 +139,30 @@ TEST(SaveFailures, WriteFailsHalfWay) {
   expectOneSaveComplaint(out.stderrText, "File too large");
   EXPECT_EQ(fileBytes(storeFileIn(tmp.path())), kPreviousSave);
   EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{storeFileName()});
+}
+
+// A folder that may be written but not read cannot be opened to sync the
+// rename: the new save is in place all the same, and one line says that a
+// power cut may still bring the old one back.
+TEST(SaveFailures, FolderThatCannotBeSyncedStillTakesTheNewSave) {
+  TempDir tmp;
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(tmp.path().c_str(), kNobody, kNobody), 0);
+  }
+  const ChildOutcome out = runInChild([&](int reportFd) -> std::string {
+    becomeUser(kNobody, reportFd);
+    writeBytes(storeFileIn(tmp.path()), kPreviousSave);
+    ::chmod(tmp.path().c_str(), 0300);
+    std::string report = playWholeGame(tmp.path());
+    ::chmod(tmp.path().c_str(), 0700);
+    if (fileBytes(storeFileIn(tmp.path())) == kPreviousSave) report += "; the save was not replaced";
+    return report;
+  });
+  expectChildPassed(out);
+  if (IsSkipped()) return;
+  EXPECT_EQ(lineCount(out.stderrText), 1u) << out.stderrText;
+  EXPECT_NE(out.stderrText.find("saved, but cannot open directory"), std::string::npos) << out.stderrText;
+  EXPECT_NE(out.stderrText.find("may not survive a power cut"), std::string::npos) << out.stderrText;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -68,6 +69,7 @@ TEST_P(UnreadableStore, IsKeptWholeAndTheGamePlaysOn) {
       if (s.rootFrame() != 3) return "no menu";
       EXPECT_EQ(s.bestText(), "Нет") << "nothing could be read: a first run";
       winALevelThenLoseOne(s);
+      std::fputs(s.p().diagnostics->text().c_str(), stderr);  // for the parent to read
     }
     std::string kept;
     for (const auto& name : entries(dir))

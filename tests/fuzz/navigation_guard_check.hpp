@@ -26,7 +26,9 @@ class NavigationGuardRig {
                                       .store = std::make_shared<rt::FileStoreBackend>(storeDir),
                                       .audioSink = t.sink,
                                       .webViews = t.webViews,
-                                      .launcher = t.launcher});
+                                      .launcher = t.launcher,
+                                      .random = nullptr,
+                                      .diagnostics = t.diagnostics});
         }) {
     player_.start();
     player_.runToTick(2);

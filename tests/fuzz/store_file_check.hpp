@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "runtime/diagnostics.hpp"
 #include "runtime/shared_object.hpp"
 #include "runtime/value.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -54,7 +55,7 @@ inline bool matches(const nlohmann::json& j, const rt::Value& v) {
       auto array = v.as<rt::Array>();
       if (!array || array->length() != j.size()) return false;
       for (std::size_t i = 0; i < j.size(); ++i)
-        if (!matches(j[i], array->items()[i])) return false;
+        if (!matches(j[i], array->get(i))) return false;
       return true;
     }
     case nlohmann::json::value_t::object: {
@@ -76,7 +77,19 @@ inline int nesting(const nlohmann::json& j) {
   return deepest + 1;
 }
 
-// The same contents, kind for kind.
+// Whether the reference parser stops at a number beyond a double's range.
+inline bool beyondDouble(const std::string& bytes) {
+  try {
+    const auto parsed = nlohmann::json::parse(bytes);
+    (void)parsed;
+  } catch (const nlohmann::json::out_of_range& e) {
+    return e.id == 406;
+  } catch (const nlohmann::json::exception&) {
+  }
+  return false;
+}
+
+// The same contents, kind for kind; numbers as numbers.
 inline bool sameValue(const rt::Value& v, const rt::Value& w);
 inline bool sameData(const rt::DynamicObject& x, const rt::DynamicObject& y) {
   if (x.properties().size() != y.properties().size()) return false;
@@ -85,19 +98,24 @@ inline bool sameData(const rt::DynamicObject& x, const rt::DynamicObject& y) {
   return true;
 }
 inline bool sameValue(const rt::Value& v, const rt::Value& w) {
+  // A number is written in its shortest form, so a whole one reads back as
+  // an integer; an infinity is written as null.
+  if (v.isNumber() && !std::isfinite(v.toNumber())) return w.isNull();
+  if (v.isNumber() && w.isNumber())
+    return v.toNumber() == w.toNumber() && std::signbit(v.toNumber()) == std::signbit(w.toNumber());
   if (v.kind() != w.kind()) return false;
   if (auto a = v.as<rt::Array>()) {
     auto b = w.as<rt::Array>();
     if (!b || a->length() != b->length()) return false;
     for (std::size_t i = 0; i < a->length(); ++i)
-      if (!sameValue(a->items()[i], b->items()[i])) return false;
+      if (!sameValue(a->get(i), b->get(i))) return false;
     return true;
   }
   if (auto a = v.as<rt::DynamicObject>()) {
     auto b = w.as<rt::DynamicObject>();
     return b && sameData(*a, *b);
   }
-  return rt::strictEquals(v, w) || (v.isNumber() && std::isnan(v.toNumber()));
+  return rt::strictEquals(v, w);
 }
 
 }  // namespace detail
@@ -112,12 +130,25 @@ inline std::string checkStoreFile(const std::uint8_t* data, std::size_t size) {
   const fs::path file = dir / "s.json";
   std::ofstream(file, std::ios::binary) << bytes;
 
-  rt::SharedObjectStore store(dir);
+  // A damaged file is reported, as it should be; the lines are not checked here.
+  const auto said = std::make_shared<rt::RecordedDiagnostics>();
+  rt::SharedObjectStore store(dir, said);
   auto so = store.getLocal("s");
   const rt::DynamicObject& held = *so->data();
 
   const nlohmann::json parsed = nlohmann::json::parse(bytes, nullptr, false);
-  if (parsed.is_object() && detail::nesting(parsed) <= rt::SharedObject::kMaxNesting) {
+  const auto keptAside = [&] {
+    bool kept = false;
+    for (const auto& e : fs::directory_iterator(dir, ec))
+      kept = kept || (e.path().filename().string().starts_with("s.json.corrupt-") && detail::readBytes(e.path()) == bytes);
+    return kept;
+  };
+  if (detail::beyondDouble(bytes)) {
+    // The reference parser stops there; the store reads such a number as
+    // an infinity. Either way the file is read where it lies or kept aside.
+    const bool read = fs::exists(file) && detail::readBytes(file) == bytes;
+    if (!read && !keptAside()) return "a file with a number beyond a double was lost";
+  } else if (parsed.is_object() && detail::nesting(parsed) <= rt::SharedObject::kMaxNesting) {
     if (detail::readBytes(file) != bytes) return "a readable file was changed by opening it";
     for (const auto& [key, j] : parsed.items())
       if (!held.has(key) || !detail::matches(j, held.get(key))) return "read " + key + " wrongly";
@@ -125,14 +156,11 @@ inline std::string checkStoreFile(const std::uint8_t* data, std::size_t size) {
   } else {
     if (!held.properties().empty()) return "a damaged file gave values";
     if (fs::exists(file)) return "a damaged file was left in the store's place";
-    bool kept = false;
-    for (const auto& e : fs::directory_iterator(dir, ec))
-      kept = kept || (e.path().filename().string().starts_with("s.json.corrupt-") && detail::readBytes(e.path()) == bytes);
-    if (!kept) return "a damaged file was not kept aside intact";
+    if (!keptAside()) return "a damaged file was not kept aside intact";
   }
 
   if (so->flush() != rt::FlushStatus::Flushed) return "flush failed";
-  rt::SharedObjectStore restarted(dir);
+  rt::SharedObjectStore restarted(dir, said);
   if (!detail::sameData(held, *restarted.getLocal("s")->data())) return "the values changed across a flush";
   return "";
 }

@@ -155,7 +155,7 @@ inline std::string checkValueRules(const std::uint8_t* data, std::size_t size) {
   if (auto array = a.runtime.as<rt::Array>()) {
     if (auto expected = lang::elementIndex(array->length(), b.reference)) {
       const rt::Value got = array->get(b.runtime);
-      if (*expected ? !identical(got, array->items()[**expected]) : !got.isUndefined()) fail("array read");
+      if (*expected ? !identical(got, array->get(**expected)) : !got.isUndefined()) fail("array read");
     }
   }
   return why.str();

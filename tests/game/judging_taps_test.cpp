@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_session.hpp"
-#include "runtime/math.hpp"
+#include "runtime/random_source.hpp"
 
 namespace game_test {
 namespace {
@@ -14,8 +14,7 @@ TEST_P(WrongTap, StartsOverAtLengthThreeWithScoreZero) {
   const int position = GetParam();
   auto device = std::make_shared<rt::MemoryStoreBackend>();
   writeStore(*device, {{"maxScore", 30}, {"Score", 7}, {"Faza", 4}});
-  rt::Math::seedForTests(11);
-  ProgramSession s(device);
+  ProgramSession s(device, std::make_shared<rt::RandomSource>(11));
   s.toMenu();
   s.tap("Continue");
   std::vector<int> shown = s.watchShowing(4);
@@ -50,8 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Game, WrongTap, ::testing::Values(0, 1, 3));
 // longer, and the score and best grow by one per tap.
 TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  rt::Math::seedForTests(12);
-  ProgramSession s(device);
+  ProgramSession s(device, std::make_shared<rt::RandomSource>(12));
   s.toNewGame();
   int score = 0;
   for (int length = 3; length <= 7; ++length) {
@@ -75,8 +73,7 @@ TEST(JudgingTaps, APerfectChildClimbsLevelAfterLevel) {
 // tap is judged as usual.
 TEST(JudgingTaps, ASlideFromOneAnimalToAnotherTapsNeither) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  rt::Math::seedForTests(13);
-  ProgramSession s(device);
+  ProgramSession s(device, std::make_shared<rt::RandomSource>(13));
   s.toNewGame();
   std::vector<int> shown = s.watchShowing(3);
   const int right = shown[0], wrong = (shown[0] + 1) % 4;

@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_session.hpp"
-#include "runtime/math.hpp"
+#include "runtime/random_source.hpp"
 
 namespace game_test {
 namespace {
 
 TEST(LeavingGameScreen, ThousandRoundTripsLeaveOneShowTimerAndOneJudgePerTap) {
   auto device = std::make_shared<rt::MemoryStoreBackend>();
-  rt::Math::seedForTests(21);
-  ProgramSession s(device);
+  ProgramSession s(device, std::make_shared<rt::RandomSource>(21));
   s.toMenu();
   const std::size_t timersOnMenu = rt::Timer::runningCount();
   std::size_t listenersAfterFirst = 0;

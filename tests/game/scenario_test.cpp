@@ -20,7 +20,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "runtime/math.hpp"
+#include "runtime/random_source.hpp"
 #include "tests/game/player_trace.hpp"
 
 namespace game_test {
@@ -71,12 +71,12 @@ class ScenarioRun {
     } else if (verb == "seed") {
       std::uint64_t seed = 0;
       in >> seed;
-      rt::Math::seedForTests(seed);
+      random_->seed(seed);
     } else if (verb == "start") {
       ++starts_;
       trace_.reset();
-      session_.reset();
-      session_ = std::make_unique<ProgramSession>(device_);
+      // The new run starts before the old one ends, as players may.
+      session_ = std::make_unique<ProgramSession>(device_, random_);
       trace_ = std::make_unique<PlayerTrace>(*session_, *device_);
     } else if (verb == "wait") {
       double ms = 0;
@@ -114,6 +114,8 @@ class ScenarioRun {
   }
 
   std::shared_ptr<rt::MemoryStoreBackend> device_ = std::make_shared<rt::MemoryStoreBackend>();
+  // One random source for the whole run, as the device is one store.
+  std::shared_ptr<rt::RandomSource> random_ = std::make_shared<rt::RandomSource>();
   std::unique_ptr<ProgramSession> session_;
   std::unique_ptr<PlayerTrace> trace_;
   std::size_t starts_ = 0;

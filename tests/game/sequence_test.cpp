@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_session.hpp"
-#include "runtime/math.hpp"
+#include "tests/support/running_services.hpp"
 
 namespace game_test {
 namespace {
 
 TEST(Sequence, NoAnimalFollowsItselfAndEachHasItsShare) {
   constexpr int kLength = 100000;
-  rt::Math::seedForTests(31);
+  RunningServices running(std::make_shared<rt::RandomSource>(31));
   auto root = std::make_shared<game::MainTimeline>();
   root->vspishki = std::make_shared<rt::Array>();
   root->faza = kLength;

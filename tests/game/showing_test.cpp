@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_session.hpp"
-#include "runtime/math.hpp"
 
 namespace game_test {
 namespace {

@@ -25,8 +25,9 @@
 #include "runtime/shape.hpp"
 #include "runtime/stage.hpp"
 #include "runtime/svg_art.hpp"
-#include "tests/support/temp_dir.hpp"
 #include "runtime/text.hpp"
+#include "tests/support/running_services.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace rt {
 namespace {
@@ -295,11 +296,11 @@ TEST(Renderer, BadSvgAndUnwritablePngAreReportedNotFatal) {
   auto junk = std::make_shared<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'n', 'o', 't', ' ', 's', 'v', 'g'});
   stage.placeAtDepth(1, std::make_shared<SvgArt>(junk, Rectangle{0, 0, 40, 40}));
   Renderer renderer(shippedFonts());
-  testing::internal::CaptureStderr();
+  RunningServices running;
   auto s = renderer.renderToSurface(stage);
   renderer.renderToSurface(stage);  // reported once, not on every drawing
   EXPECT_FALSE(renderer.writePng(stage, "/nonexistent-folder/stage.png"));
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = running.said->text();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
   EXPECT_EQ(pixel(s.get(), 20, 20), rgb(0x336699));
 }
@@ -388,9 +389,9 @@ TEST(FontLibrary, HoldsOnlyItsOwnFontsAndWritesNoFile) {
   std::vector<FontFile> files = {{kFontFiles[0], bytes[0]}, {kFontFiles[1], bytes[1]}, {kFontFiles[2], bytes[2]},
                                  {"junk.ttf", junk}};
   {
-    testing::internal::CaptureStderr();
+    RunningServices running;
     FontLibrary fonts(files);
-    std::string err = testing::internal::GetCapturedStderr();
+    std::string err = running.said->text();
     EXPECT_NE(err.find("junk.ttf"), std::string::npos) << err;
     EXPECT_EQ(fonts.families(),
               (std::vector<std::string>{"Dorvelinka Caption", "Dorvelinka Score", "Dorvelinka Splash"}));

@@ -47,11 +47,13 @@ class SharedObjectTest : public testing::Test {
 
   TempDir tmp;
   const fs::path& dir = tmp.path();
+  // What the stores said.
+  std::shared_ptr<rt::RecordedDiagnostics> said = std::make_shared<rt::RecordedDiagnostics>();
 };
 
 TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {
   {
-    SharedObjectStore store(dir);
+    SharedObjectStore store(dir, said);
     auto so = store.getLocal("save");
     EXPECT_EQ(so, store.getLocal("save"));
     auto& data = *so->data();
@@ -68,13 +70,14 @@ TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {
     data.set("clip", std::make_shared<rt::Object>());  // not plain data: not written
     EXPECT_EQ(so->flush(), FlushStatus::Flushed);
   }
-  SharedObjectStore restarted(dir);
+  SharedObjectStore restarted(dir, said);
   const auto& data = *restarted.getLocal("save")->data();
   EXPECT_EQ(data.get("maxScore").kind(), Value::Kind::Integer);
   EXPECT_EQ(data.get("maxScore").asInteger(), -1);
   EXPECT_EQ(data.get("ratio").kind(), Value::Kind::Number);
   EXPECT_EQ(data.get("ratio").toNumber(), 2.5);
-  EXPECT_EQ(data.get("whole").kind(), Value::Kind::Number);
+  // Written in its shortest form, "3": the same number, read as an integer.
+  EXPECT_EQ(data.get("whole").toNumber(), 3.0);
   EXPECT_EQ(data.get("text").asString(), "Нет");
   EXPECT_TRUE(data.get("on").isBoolean() && data.get("on").asBoolean());
   EXPECT_TRUE(data.get("none").isNull());
@@ -91,7 +94,7 @@ TEST_F(SharedObjectTest, ValuesSurviveARestartWithTheirKinds) {
 
 TEST_F(SharedObjectTest, ReadsJsonNumbersByTheirKind) {
   writeFile(dir / "s.json", R"({"small": 7, "huge": 18446744073709551615, "float": 3.0})");
-  SharedObjectStore store(dir);
+  SharedObjectStore store(dir, said);
   const auto& data = *store.getLocal("s")->data();
   EXPECT_EQ(data.get("small").kind(), Value::Kind::Integer);
   EXPECT_EQ(data.get("huge").kind(), Value::Kind::Number);
@@ -126,10 +129,10 @@ TEST_F(SharedObjectTest, ValuesItDidNotWriteAreTakenAsTheyAreAndWrittenBackUncha
   for (std::size_t k = 0; k < cases.size(); ++k) file["k" + std::to_string(k)] = nlohmann::json::parse(cases[k].json);
   writeFile(dir / "s.json", file.dump());
 
-  testing::internal::CaptureStderr();
-  SharedObjectStore store(dir);
+  said->clear();
+  SharedObjectStore store(dir, said);
   auto so = store.getLocal("s");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(said->text(), "");
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     SCOPED_TRACE(c.json);
@@ -148,7 +151,7 @@ TEST_F(SharedObjectTest, ValuesItDidNotWriteAreTakenAsTheyAreAndWrittenBackUncha
 
 TEST_F(SharedObjectTest, MissingFileIsAnEmptyStoreAndCreatesNothing) {
   const fs::path storeDir = dir / "app";
-  SharedObjectStore store(storeDir);
+  SharedObjectStore store(storeDir, said);
   EXPECT_TRUE(store.getLocal("s")->data()->properties().empty());
   EXPECT_FALSE(fs::exists(storeDir));
 }
@@ -156,7 +159,7 @@ TEST_F(SharedObjectTest, MissingFileIsAnEmptyStoreAndCreatesNothing) {
 TEST_F(SharedObjectTest, NestingUpToTheLimitIsRead) {
   const int inner = rt::SharedObject::kMaxNesting - 1;
   writeFile(dir / "s.json", "{\"a\": " + std::string(inner, '[') + "1" + std::string(inner, ']') + "}");
-  SharedObjectStore store(dir);
+  SharedObjectStore store(dir, said);
   auto so = store.getLocal("s");
   EXPECT_TRUE(so->data()->get("a").as<rt::Array>());
   EXPECT_EQ(so->flush(), FlushStatus::Flushed);
@@ -171,10 +174,10 @@ TEST_F(SharedObjectTest, DamagedFileIsMovedAsideIntactAndTheStoreStartsEmpty) {
   for (const auto& text : damaged) {
     SCOPED_TRACE(text);
     writeFile(dir / "s.json", text);
-    testing::internal::CaptureStderr();
-    SharedObjectStore store(dir);
+    said->clear();
+    SharedObjectStore store(dir, said);
     auto so = store.getLocal("s");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said->text();
     EXPECT_TRUE(so->data()->properties().empty());
     EXPECT_FALSE(fs::exists(dir / "s.json"));
     EXPECT_EQ(lineCount(err), 1u);
@@ -197,13 +200,13 @@ TEST_F(SharedObjectTest, FailedFlushKeepsTheValuesAndComplainsOncePerRunOfFailur
   const std::vector<fs::path> unusable = {dir / "file", dir / "file" / "sub", "/proc/self/no-store-here"};
   for (const auto& storeDir : unusable) {
     SCOPED_TRACE(storeDir);
-    SharedObjectStore store(storeDir);
+    SharedObjectStore store(storeDir, said);
     auto so = store.getLocal("s");
     so->data()->set("Score", 4);
-    testing::internal::CaptureStderr();
+    said->clear();
     EXPECT_EQ(so->flush(), FlushStatus::Failed);
     EXPECT_EQ(so->flush(), FlushStatus::Failed);
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said->text();
     EXPECT_EQ(lineCount(err), 1u) << err;
     EXPECT_EQ(so->data()->get("Score").asInteger(), 4);
   }
@@ -211,12 +214,12 @@ TEST_F(SharedObjectTest, FailedFlushKeepsTheValuesAndComplainsOncePerRunOfFailur
 }
 
 TEST_F(SharedObjectTest, ASuccessRearmsTheFailureMessage) {
-  SharedObjectStore store(dir);
+  SharedObjectStore store(dir, said);
   auto so = store.getLocal("s");
   // A directory where the file belongs makes the rename fail.
   fs::create_directory(dir / "s.json");
 
-  testing::internal::CaptureStderr();
+  said->clear();
   EXPECT_EQ(so->flush(), FlushStatus::Failed);
   EXPECT_EQ(so->flush(), FlushStatus::Failed);
   fs::remove(dir / "s.json");
@@ -224,7 +227,7 @@ TEST_F(SharedObjectTest, ASuccessRearmsTheFailureMessage) {
   fs::remove(dir / "s.json");
   fs::create_directory(dir / "s.json");
   EXPECT_EQ(so->flush(), FlushStatus::Failed);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = said->text();
   EXPECT_EQ(lineCount(err), 2u) << err;
   EXPECT_EQ(entries(dir), std::vector<std::string>{"s.json"});  // no temporary left
 }
@@ -260,10 +263,10 @@ TEST_F(SharedObjectTest, WhatCannotBeTakenInIsMovedAsideWhole) {
     struct stat before;
     ASSERT_EQ(::lstat(file.c_str(), &before), 0);
 
-    testing::internal::CaptureStderr();
-    SharedObjectStore store(caseDir);
+    said->clear();
+    SharedObjectStore store(caseDir, said);
     auto so = store.getLocal("s");
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said->text();
     EXPECT_TRUE(so->data()->properties().empty());
     EXPECT_EQ(lineCount(err), 1u) << err;
     EXPECT_NE(err.find("moved it to"), std::string::npos) << err;
@@ -283,16 +286,16 @@ TEST_F(SharedObjectTest, WhatCannotBeTakenInIsMovedAsideWhole) {
 }
 
 TEST_F(SharedObjectTest, ValuesTooLargeToReadBackAreNotWritten) {
-  SharedObjectStore store(dir);
+  SharedObjectStore store(dir, said);
   auto so = store.getLocal("s");
   so->data()->set("Score", 1);
   ASSERT_EQ(so->flush(), FlushStatus::Flushed);
   const std::string saved = readFile(dir / "s.json");
 
   so->data()->set("huge", std::string(rt::SharedObject::kMaxFileBytes, 'x'));
-  testing::internal::CaptureStderr();
+  said->clear();
   EXPECT_EQ(so->flush(), FlushStatus::Failed);
-  const std::string err = testing::internal::GetCapturedStderr();
+  const std::string err = said->text();
   EXPECT_EQ(lineCount(err), 1u) << err;
   EXPECT_EQ(readFile(dir / "s.json"), saved);
 
@@ -307,13 +310,13 @@ TEST_F(SharedObjectTest, ValuesTooLargeToReadBackAreNotWritten) {
 TEST_F(SharedObjectTest, UnusableNamesLiveInMemoryOnly) {
   const std::vector<std::string> names = {"", ".hidden", "..", "../escape", "a/b", "a b", "line\nbreak",
                                           std::string(101, 'a')};
-  SharedObjectStore store(dir);
+  SharedObjectStore store(dir, said);
   for (const auto& name : names) {
     SCOPED_TRACE(name);
-    testing::internal::CaptureStderr();
+    said->clear();
     auto so = store.getLocal(name);
     EXPECT_EQ(so, store.getLocal(name));
-    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string err = said->text();
     EXPECT_EQ(lineCount(err), 1u) << err;
     EXPECT_FALSE(so->persistent());
     so->data()->set("k", 1);
@@ -334,7 +337,7 @@ TEST_F(SharedObjectTest, OpeningRemovesOnlyItsOwnLeftoverTemporaries) {
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
 
-  SharedObjectStore store(dir);
+  SharedObjectStore store(dir, said);
   store.getLocal("s");
   EXPECT_EQ(entries(dir), (std::vector<std::string>{".other.json.tmp-Ab12Cd", ".s.json.tmp-Live12",
                                                     ".s.json.tmp-x.json.tmp-Ab12Cd"}));
@@ -345,7 +348,7 @@ TEST_F(SharedObjectTest, OpeningRemovesOnlyItsOwnLeftoverTemporaries) {
 
 TEST_F(SharedObjectTest, FlushCreatesAPrivateDirectoryAndLeavesOnlyTheFile) {
   const fs::path storeDir = dir / "data" / "app";
-  SharedObjectStore store(storeDir);
+  SharedObjectStore store(storeDir, said);
   auto so = store.getLocal("s");
   so->data()->set("Score", 1);
   EXPECT_EQ(so->flush(), FlushStatus::Flushed);
@@ -371,7 +374,7 @@ TEST(SharedObjectStoreDirectory, FollowsXdgDataHomeOnlyWhenAbsolute) {
                         Case{"rel/dir", "/home/kid/.local/share/app"}, Case{nullptr, "/home/kid/.local/share/app"}}) {
     if (c.xdg) ::setenv("XDG_DATA_HOME", c.xdg, 1);
     else ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(SharedObjectStore::defaultDirectory("app"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
+    EXPECT_EQ(rt::FileStoreBackend::defaultDirectory("app"), fs::path(c.expected)) << (c.xdg ? c.xdg : "(unset)");
   }
   if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
   else ::unsetenv("XDG_DATA_HOME");

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -168,8 +169,10 @@ TEST(Mixer, VoicesStartedFromAnotherThreadAllPlayToTheEnd) {
 TEST(CaptureSink, RecordsStartsAndRendersThemAtTheirTicks) {
   // The services a player would run with, without the player.
   rt::VirtualClock clock;
-  rt::Services services(clock, nullptr, nullptr, nullptr, nullptr);
-  rt::AudioEngine& engine = services.audio();
+  rt::ServicesConfig config;
+  config.clock = &clock;
+  auto services = std::make_shared<rt::Services>(config);
+  rt::AudioEngine& engine = services->audio();
   auto capture = std::make_unique<rt::CaptureSink>();
   rt::CaptureSink& sink = *capture;
   engine.setSink(std::move(capture));
@@ -210,8 +213,10 @@ TEST(Sound, ABoundClassPlaysItsEmbeddedSoundOncePerCall) {
   const std::vector<std::uint8_t> junk(500, 0x42);
   // The services a player would run with, without the player.
   rt::VirtualClock clock;
-  rt::Services services(clock, nullptr, nullptr, nullptr, nullptr);
-  rt::AudioEngine& engine = services.audio();
+  rt::ServicesConfig config;
+  config.clock = &clock;
+  auto services = std::make_shared<rt::Services>(config);
+  rt::AudioEngine& engine = services->audio();
   auto capture = std::make_unique<rt::CaptureSink>();
   rt::CaptureSink& sink = *capture;
   engine.setSink(std::move(capture));
@@ -220,7 +225,7 @@ TEST(Sound, ABoundClassPlaysItsEmbeddedSoundOncePerCall) {
     if (type == typeid(BrokenVoice)) return junk;
     return {};
   });
-  services.install();
+  auto running = std::make_optional<rt::Services::Scope>(services);
 
   auto voice = std::make_shared<BoundVoice>();
   EXPECT_NEAR(voice->length(), kFixtureMp3Frames * kFrameSamples * 1000.0 / 44100, 1e-9);
@@ -240,7 +245,7 @@ TEST(Sound, ABoundClassPlaysItsEmbeddedSoundOncePerCall) {
   EXPECT_EQ(std::make_shared<BrokenVoice>()->length(), 0);
   EXPECT_EQ(sink.starts().size(), 3u);
 
-  services.uninstall();
+  running.reset();
   EXPECT_EQ(rt::Services::running(), nullptr);
   EXPECT_FALSE(voice->play());
   EXPECT_EQ(sink.starts().size(), 3u);

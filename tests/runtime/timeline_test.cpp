@@ -2,6 +2,8 @@
 // and instance identity, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/shape.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/test_player.hpp"
@@ -110,6 +112,27 @@ TEST_F(Timeline, GotoToTheCurrentFrameRunsNoScript) {
   root().first->gotoAndStop("two");
   EXPECT_EQ(trace, (std::vector<std::string>{"first:2"}));
   EXPECT_EQ(root().first->currentLabel(), "two");
+}
+
+// A frame number is taken as the language's int (the whole part, modulo
+// 2^32), then kept within the clip's frames; one that is no number goes
+// nowhere.
+TEST_F(Timeline, GotoFrameNumbersBeyondTheIntRangeWrapAsTheLanguageDoes) {
+  const struct {
+    rt::Value frame;
+    int lands;
+  } cases[] = {
+      {rt::Value(1e10), 3},          {rt::Value(-1e10), 1},  {rt::Value(4294967297.0), 1},
+      {rt::Value("1e10"), 3},        {rt::Value(2.9), 2},    {rt::Value(INFINITY), 2},
+      {rt::Value(-2147483649.0), 3}, {rt::Value(NAN), 2},
+  };
+  rt::MovieClip& clip = *root().first;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.frame.toString());
+    clip.gotoAndStop(2);
+    clip.gotoAndStop(c.frame);
+    EXPECT_EQ(clip.currentFrame(), c.lands);
+  }
 }
 
 TEST_F(Timeline, GotoFromCodeTakesEffectAtOnceAndKeepsUntouchedInstances) {

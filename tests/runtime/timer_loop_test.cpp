@@ -18,18 +18,10 @@ class Counter : public rt::Object {
   std::vector<rt::Micros> times;
 };
 
-std::shared_ptr<rt::Library> emptyMovie() {
-  auto lib = std::make_shared<rt::Library>();
-  lib->add("root", std::make_shared<rt::ClipCharacter>("", std::vector<rt::FrameDef>{{}}));
-  lib->setRoot("root");
-  lib->setStage({1024, 768, 24, 0xffffff});
-  return lib;
-}
-
 class Timers : public ::testing::Test {
  protected:
   TempDir dir;
-  TestPlayer p{emptyMovie(), std::make_shared<rt::ClassRegistry>(), dir.path()};
+  TestPlayer p{oneFrameMovie(), std::make_shared<rt::ClassRegistry>(), dir.path()};
   std::shared_ptr<Counter> counter = std::make_shared<Counter>();
   std::shared_ptr<rt::Timer> make(double ms, int repeat) {
     auto t = std::make_shared<rt::Timer>(ms, repeat);
@@ -125,9 +117,8 @@ TEST_F(Timers, AnErrorInAHandlerIsReportedAndTheLoopGoesOn) {
   p.player->loop().post([&] { laterTaskRan = true; });
 
   const auto ticksBefore = p.player->frameTicks();
-  testing::internal::CaptureStderr();
   p.advanceMs(1000);
-  std::string err = testing::internal::GetCapturedStderr();
+  std::string err = p.diagnostics->text();
 
   EXPECT_TRUE(laterTaskRan);
   EXPECT_EQ(thrower->ticks, 10);

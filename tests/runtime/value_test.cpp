@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <stdexcept>
 
 #include "runtime/value.hpp"
 
@@ -106,6 +108,47 @@ TEST(Value, ArraysReadUndefinedPastTheEndAndGrowOnWrite) {
   EXPECT_TRUE(a.get(Value(-1)).isUndefined());
   EXPECT_TRUE(a.get(Value(1.5)).isUndefined());
   EXPECT_EQ(a.toString(), ",,7");
+}
+
+// An element far past the rest makes a long array with a hole, as in the
+// language, and takes no more room than the element.
+TEST(Value, AFarElementLeavesAHoleNotAnAllocation) {
+  rt::Array a;
+  a.push(Value(1));
+  a.set(Value(4e9), Value(7));
+  EXPECT_EQ(a.length(), 4000000001u);
+  EXPECT_EQ(a.get(Value(4e9)).toString(), "7");
+  EXPECT_TRUE(a.get(Value(5)).isUndefined());
+  a.push(Value(8));
+  EXPECT_EQ(a.get(Value(4000000001.0)).toString(), "8");
+  a.set(Value(4294967295.0), Value(9));  // past the last index: no element
+  EXPECT_EQ(a.length(), 4000000002u);
+  EXPECT_THROW(a.toString(), std::length_error);
+
+  // Writing on from the row reaches the far elements without losing them.
+  rt::Array b;
+  b.set(Value(3000), Value("far"));
+  for (int i = 0; i < 3000; ++i) b.set(Value(i), Value(i));
+  EXPECT_EQ(b.length(), 3001u);
+  EXPECT_EQ(b.get(Value(2999)).toString(), "2999");
+  EXPECT_EQ(b.get(Value(3000)).toString(), "far");
+}
+
+TEST(Value, NumbersBecomeIntsAsTheLanguageConvertsThem) {
+  const struct {
+    double number;
+    std::int32_t asInt;
+  } cases[] = {{2.9, 2},
+               {-2.9, -2},
+               {1e10, 1410065408},
+               {-1e10, -1410065408},
+               {2147483648.0, -2147483647 - 1},
+               {4294967297.0, 1},
+               {1e300, 0},
+               {NAN, 0},
+               {INFINITY, 0},
+               {-INFINITY, 0}};
+  for (const auto& c : cases) EXPECT_EQ(rt::numberToInt(c.number), c.asInt) << c.number;
 }
 
 }  // namespace

@@ -79,12 +79,14 @@ inline nlohmann::json readStore(const rt::MemoryStoreBackend& device) {
 
 class ProgramSession {
  public:
-  explicit ProgramSession(std::shared_ptr<rt::StoreBackend> device) : player(makePlayer(std::move(device))) {
+  // A test that replays a run gives the random source too, the same one
+  // for a restart.
+  explicit ProgramSession(std::shared_ptr<rt::StoreBackend> device, std::shared_ptr<rt::RandomSource> random = nullptr)
+      : player(makePlayer(std::move(device), std::move(random))) {
     player->start();
   }
   explicit ProgramSession(const std::filesystem::path& storeDir)
       : ProgramSession(std::make_shared<rt::FileStoreBackend>(storeDir)) {}
-  ~ProgramSession() { releaseRoot(); }
   ProgramSession(const ProgramSession&) = delete;
   ProgramSession& operator=(const ProgramSession&) = delete;
 
@@ -160,24 +162,16 @@ class ProgramSession {
 
  private:
   // The program on the test's store directory.
-  static std::unique_ptr<TestPlayer> makePlayer(std::shared_ptr<rt::StoreBackend> device) {
+  static std::unique_ptr<TestPlayer> makePlayer(std::shared_ptr<rt::StoreBackend> device,
+                                                std::shared_ptr<rt::RandomSource> random) {
     return std::make_unique<TestPlayer>([&](TestPlayer& t) {
-      return programPlayerConfig(
-          {.clock = &t.clock, .store = std::move(device), .audioSink = t.sink, .webViews = t.webViews, .launcher = t.launcher});
+      return programPlayerConfig({.clock = &t.clock,
+                                  .store = std::move(device),
+                                  .audioSink = t.sink,
+                                  .webViews = t.webViews,
+                                  .launcher = t.launcher,
+                                  .random = std::move(random),
+                                  .diagnostics = t.diagnostics});
     });
-  }
-
-  // The game's listeners hold the root strongly, as in the language, and
-  // the root holds the objects they listen on. With no collector to find
-  // such cycles when a test drops its player, we cut them here: the root
-  // lets go of its children and of everything its fields hold.
-  void releaseRoot() {
-    if (!player->player->root()) return;
-    game::MainTimeline& r = root();
-    while (r.numChildren() > 0) r.removeChild(r.getChildAt(0));
-    r.ads = r.log = r.newGame = r.korova = r.Continue = r.menu = r.dog = r.cat = r.movra = r.lion = nullptr;
-    r.n_score = r.max_score = nullptr;
-    r.timer = nullptr;
-    r.vspishki = rt::Value::undefined();
   }
 };

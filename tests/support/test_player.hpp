@@ -1,7 +1,8 @@
 #pragma once
 // A player on the virtual clock, for tests: fake sound, web views and
-// browser, and stores in files in a directory the test gives, or on a
-// backend it gives (in memory); a new player on the same one is a restart.
+// browser, its lines recorded, and stores in files in a directory the test
+// gives, or on a backend it gives (in memory); a new player on the same one
+// is a restart.
 // The program itself is played through program_session.hpp.
 #include <cmath>
 #include <filesystem>
@@ -12,6 +13,16 @@
 #include "runtime/file_store_backend.hpp"
 #include "runtime/player.hpp"
 
+// A movie of one empty frame on a 1024 x 768 stage, for tests of what
+// runs beside the timeline.
+inline std::shared_ptr<rt::Library> oneFrameMovie() {
+  auto lib = std::make_shared<rt::Library>();
+  lib->add("root", std::make_shared<rt::ClipCharacter>("", std::vector<rt::FrameDef>{{}}));
+  lib->setRoot("root");
+  lib->setStage({1024, 768, 24, 0xffffff});
+  return lib;
+}
+
 class TestPlayer {
  public:
   // The player on the config `make` builds around this test player's
@@ -20,8 +31,11 @@ class TestPlayer {
   explicit TestPlayer(const MakeConfig& make)
       : sink(std::make_shared<rt::CaptureSink>()),
         webViews(std::make_shared<rt::ScriptedWebViewFactory>()),
-        launcher(std::make_shared<rt::RecordingLauncher>()) {
-    player = std::make_unique<rt::Player>(make(*this));
+        launcher(std::make_shared<rt::RecordingLauncher>()),
+        diagnostics(std::make_shared<rt::RecordedDiagnostics>()) {
+    rt::PlayerConfig config = make(*this);
+    if (!config.diagnostics) config.diagnostics = diagnostics;
+    player = std::make_unique<rt::Player>(std::move(config));
   }
   TestPlayer(std::shared_ptr<const rt::Library> library, std::shared_ptr<const rt::ClassRegistry> classes,
              std::filesystem::path storeDir)
@@ -59,5 +73,7 @@ class TestPlayer {
   std::shared_ptr<rt::CaptureSink> sink;
   std::shared_ptr<rt::ScriptedWebViewFactory> webViews;
   std::shared_ptr<rt::RecordingLauncher> launcher;
+  // What the program said on stderr.
+  std::shared_ptr<rt::RecordedDiagnostics> diagnostics;
   std::unique_ptr<rt::Player> player;
 };

@@ -52,7 +52,13 @@ int main(int argc, char** argv) {
   rt::VirtualClock clock;
   // Nothing is stored, heard or shown beyond the stage.
   rt::PlayerConfig config = programPlayerConfig(
-      {.clock = &clock, .store = nullptr, .audioSink = nullptr, .webViews = nullptr, .launcher = nullptr});
+      {.clock = &clock,
+       .store = nullptr,
+       .audioSink = nullptr,
+       .webViews = nullptr,
+       .launcher = nullptr,
+       .random = nullptr,
+       .diagnostics = nullptr});
   config.classes = movie::standInClasses();  // the movie's own looks, no game
   rt::Player player(std::move(config));
   player.start();
