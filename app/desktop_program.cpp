@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,7 +166,8 @@ void DesktopProgram::startWebViews(ProgramModule& webkit) {
     webViews_->start(nullptr);
     return;
   }
-  std::vector<BackgroundWork::MainLoopStep> steps(starting, std::find(starting, starting + 16, nullptr));
+  std::vector<BackgroundWork::MainLoopStep> steps;
+  for (const StartWebKitStep* step = starting; *step; ++step) steps.push_back(*step);
   auto real = std::make_shared<std::shared_ptr<rt::WebViewBackendFactory>>();
   steps.push_back([this, make, real] { real->reset(make(window_.get(), links_, &clock_)); });
   steps.push_back([this, real] { webViews_->start(*real); });

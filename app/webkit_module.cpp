@@ -1,7 +1,7 @@
 // The WebKit side of the program as a module of its own
 // (libdorvelinka_webkit.so), loaded once the menu is on screen: WebKit and
 // the hundred libraries it brings take longer to load than the rest of the
-// program's start. The program reaches it through this one entry point.
+// program's start. The program reaches it through the entry points below.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <glib.h>
