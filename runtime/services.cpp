@@ -13,9 +13,11 @@
 
 namespace rt {
 namespace {
-// The scopes alive on this thread, oldest first. Each leaves when it ends,
-// wherever it stands, so the last one is always a live one.
-thread_local std::vector<const Services::Scope*> scopes;
+// The newest scope alive on this thread; the scopes link to each other,
+// and each leaves the chain when it ends, wherever it stands, so the newest
+// is always a live one. A plain pointer, not a container: players kept in
+// statics end after this thread's own objects are destroyed at exit.
+thread_local const Services::Scope* newestScope = nullptr;
 
 // Lets the owner keep a handle on the sink it gave (tests read what a
 // capture sink heard).
@@ -46,13 +48,21 @@ Services::Services(const ServicesConfig& config)
 
 Services::~Services() = default;
 
-Services* Services::running() { return scopes.empty() ? nullptr : &scopes.back()->services(); }
+Services* Services::running() { return newestScope ? &newestScope->services() : nullptr; }
 
-Services::Scope::Scope(std::shared_ptr<Services> services) : services_(std::move(services)) {
-  scopes.push_back(this);
+Services::Scope::Scope(std::shared_ptr<Services> services)
+    : services_(std::move(services)), older_(newestScope) {
+  if (older_) older_->newer_ = this;
+  newestScope = this;
 }
 
-Services::Scope::~Scope() { std::erase(scopes, this); }
+Services::Scope::~Scope() {
+  if (older_) older_->newer_ = newer_;
+  if (newer_)
+    newer_->older_ = older_;
+  else
+    newestScope = older_;
+}
 
 void Services::releaseListeners() {
   // Dropping listeners destroys objects (and so dispatchers, which leave

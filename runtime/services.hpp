@@ -89,6 +89,10 @@ class Services : public std::enable_shared_from_this<Services> {
 
    private:
     std::shared_ptr<Services> services_;
+    // The scopes made just before and just after this one on its thread
+    // and still alive.
+    mutable const Scope* older_ = nullptr;
+    mutable const Scope* newer_ = nullptr;
   };
 
  private:
